@@ -1,0 +1,289 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/access_mode.h"
+#include "engine/dbf_field_def.h"
+#include "engine/dbf_version.h"
+#include "engine/expr_host.h"
+#include "engine/filter_expression.h"
+#include "engine/proxy_stream.h"
+#include "engine/record_cache.h"
+#include "engine/table_observer.h"
+
+namespace quorvel::engine {
+
+// Where record and append locks are placed in the file.
+enum class LockProtocolType { lpNone, lpDB4Lock, lpClipperLock, lpFoxLock, lpClipperForFoxLob };
+
+// The cursor's state; dsFilter only while the visibility test runs.
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsFilter };
+
+// A remembered record: its record number, or none.
+using TBookmark = std::optional<std::uint32_t>;
+
+// A dBASE table file with a cursor: open, walk the visible records in file
+// order, read and set field text, add, change and delete records, filter.
+//
+// Defaults of a new table: AccessMode 16 (read only, exclusive; set 18 for
+// read-write), BufferSize 4096, SetDeleted false, TrimCType false,
+// FastPostRecord true, LockProtocol lpNone, WaitBusyRes 3000, DbfVersion
+// xBaseIII, ShortDateFormat "dd/MM/yyyy", StorageType pstFile.
+//
+// Failures are raised as EDatabaseError (EConvertError for field text that
+// does not convert) carrying the engine's message. Single-threaded.
+class TDbfTable : public ExprHost {
+  public:
+    explicit TDbfTable(std::string name);
+    ~TDbfTable() override;
+    TDbfTable(const TDbfTable&) = delete;
+    TDbfTable& operator=(const TDbfTable&) = delete;
+
+    // ---- settings -------------------------------------------------------
+    const std::string& Name() const { return name_; }
+    const std::string& DBFFileName() const { return fileName_; }
+    void SetDBFFileName(const std::string& path) { fileName_ = path; }
+    unsigned AccessMode() { return accessMode_.GetAccessMode(); }
+    void SetAccessMode(unsigned value) { accessMode_.SetAccessMode(value); }
+    TAccessMode& AccessModeObject() { return accessMode_; }
+    int BufferSize() const { return bufferSize_; }
+    void SetBufferSize(int bytes) { bufferSize_ = bytes; }
+    bool SetDeleted() const { return setDeleted_; }
+    void SetSetDeleted(bool hide);
+    bool TrimCType() const { return trimCType_; }
+    void SetTrimCType(bool trim) { trimCType_ = trim; }
+    // Kept for the host's settings; with either value the resync after a write
+    // alone decides the current record.
+    bool FastPostRecord() const { return fastPostRecord_; }
+    void SetFastPostRecord(bool fast) { fastPostRecord_ = fast; }
+    const std::string& Filter() const { return filter_; }
+    // Stores the text only; it is compiled when filtering is switched on or
+    // the table opens.
+    void SetFilter(const std::string& text) { filter_ = text; }
+    bool Filtered() const { return filtered_; }
+    // Switching on compiles Filter; a text that does not compile is raised
+    // and Filtered stays false.
+    void SetFiltered(bool on);
+    unsigned FilterOptions() const { return filterOptions_; }
+    void SetFilterOptions(unsigned options) { filterOptions_ = options; }
+    LockProtocolType LockProtocol() const { return lockProtocol_; }
+    void SetLockProtocol(LockProtocolType protocol);
+    LockProtocolType LobLockProtocol() const { return lobLockProtocol_; }
+    void SetLobLockProtocol(LockProtocolType protocol);
+    int WaitBusyRes() const { return waitBusyRes_; }
+    void SetWaitBusyRes(int attempts) { waitBusyRes_ = attempts; }
+    xBaseVersion DbfVersion() const { return dbfVersion_; }
+    void SetDbfVersion(xBaseVersion version) { dbfVersion_ = version; }
+    std::uint8_t FoxTableFlag() const { return foxTableFlag_; }
+    void SetFoxTableFlag(std::uint8_t flags) { foxTableFlag_ = flags; }
+    TDbfFieldDefs& DBFFieldDefs() { return fieldDefs_; }
+    const TDbfFieldDefs& DBFFieldDefs() const { return fieldDefs_; }
+    const std::string& ShortDateFormat() const { return shortDateFormat_; }
+    void SetShortDateFormat(const std::string& pattern) { shortDateFormat_ = pattern; }
+    TProxyStreamType StorageType() const { return storageType_; }
+    void SetStorageType(TProxyStreamType type) { storageType_ = type; }
+    // The file access object (tests trace its writes and locks through it;
+    // with pstInnerStream its InnerStream is the table's bytes).
+    TProxyStream& ProxyStream() { return stream_; }
+
+    // ---- open, close, create ---------------------------------------------
+    void Open();
+    void Close();
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    // Writes a new empty table at DBFFileName from DBFFieldDefs, DbfVersion
+    // and FoxTableFlag.
+    void CreateTable();
+
+    // ---- cursor -----------------------------------------------------------
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    // Physical number of the current record; 0 while a new record is being
+    // inserted; -1 with no current record or a closed table.
+    std::int64_t RecNo() const;
+    // Goes to record n when it is visible, else stays.
+    void SetRecNo(std::int64_t n);
+    // Every whole record in the file, deleted and filtered-out ones included.
+    std::uint32_t RecordCount();
+    TDataSetState State() const { return state_; }
+
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void Refresh();
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+    void AddObserver(TableObserver* observer);
+    void RemoveObserver(TableObserver* observer);
+
+    TBookmark GetBookmark() const;
+    void GotoBookmark(const TBookmark& bookmark);
+    void FreeBookmark(TBookmark& bookmark) { bookmark.reset(); }
+
+    // ---- fields -------------------------------------------------------------
+    // The field list exists while the table is open; asking for it while
+    // closed fails with the engine's InternalInitFieldDefs message.
+    int FieldCount() const;
+    const TDbfFieldDef& Fields(int index) const;
+    // Index of the named field (any letter case); raises
+    // "<name>: Field 'X' not found" when there is none.
+    int FieldByName(std::string_view fieldName) const;
+    // -1 when there is no such field.
+    int FindFieldIndex(std::string_view fieldName) const;
+    // The field's value on the current record as text (C: decoded text; D:
+    // ShortDateFormat; N: the number; L: "True"/"False"); empty when null.
+    std::string GetEditText(int field) const;
+    // Writes text into the current record buffer (edit or insert state only;
+    // anything else raises "Not in edit or insert mode", prefixed).
+    void SetEditText(int field, const std::string& text);
+    bool IsFieldNull(int field) const;
+    // The current record's raw field bytes (no copy; valid until the cursor
+    // next moves). Empty with no current record.
+    std::string_view FieldBytes(int field) const;
+
+    // ---- random access for views (the cursor does not move) ----------------
+    // One pass over the file in large blocks, calling visit with the number
+    // of every record that passes the visibility test (deletion flag with
+    // SetDeleted, compiled filter with Filtered), in file order. Memory use
+    // does not grow with the table. Filter evaluation failures are raised.
+    void ScanVisible(const std::function<void(std::uint32_t recno)>& visit);
+    std::vector<std::uint32_t> VisibleRecordNumbers();
+    // Whether record recno exists and passes the visibility test.
+    bool IsRecordVisible(std::uint32_t recno);
+    // The record's bytes as in the file (deletion flag first); false when
+    // there is no such whole record.
+    bool ReadRecordBytes(std::uint32_t recno, std::string& out);
+    // GetEditText's conversion applied to record bytes read by
+    // ReadRecordBytes.
+    std::string FieldTextOf(const std::string& recordBytes, int field) const;
+
+    // ---- ExprHost -------------------------------------------------------------
+    const ExprField* findField(std::string_view fieldName) const override;
+    std::string componentName() const override { return name_; }
+    const unsigned char* recordBytes() const override;
+    bool trimCType() const override { return trimCType_; }
+    std::string shortDateFormat() const override { return shortDateFormat_; }
+
+  protected:
+    LockProtocolType lockProtocol_ = LockProtocolType::lpNone;
+    LockProtocolType lobLockProtocol_ = LockProtocolType::lpNone;
+
+  private:
+    // The current record: a view into the cache while browsing, an own copy
+    // while edited or once the cache moves on.
+    struct CurrentRecord {
+        bool present = false;
+        std::uint32_t recno = 0;
+        const unsigned char* view = nullptr;
+        std::vector<unsigned char> own;
+        const unsigned char* bytes() const { return view ? view : own.data(); }
+    };
+    enum class FetchResult { ok, end, error };
+
+    // open, structure, close
+    void internalOpen();
+    void readStructure();
+    void releaseAfterFailedOpen();
+    void checkActive() const;
+    [[noreturn]] void raisePrefixed(const std::string& message) const;
+
+    // cache and fetching
+    void materializeCurrent();
+    bool isVisible(const unsigned char* record);
+    FetchResult fetchNext();
+    FetchResult fetchPrior();
+    FetchResult fetchCurrent();
+    void takeCurrentFromCache();
+    void setNoCurrent();
+    void resync();
+    void positionOnCurrent();
+    void settle();
+    void refreshView();
+    std::uint32_t countRecords();
+    std::int64_t recordOffset(std::uint32_t recno) const;
+
+    // writes and locks
+    bool lockRecord(std::uint32_t recno);
+    void unlockRecord(std::uint32_t recno);
+    bool lockHeader();
+    void unlockHeader();
+    bool lockWithRetry(std::int64_t offset);
+    std::int64_t recordLockOffset(std::uint32_t recno) const;
+    std::int64_t appendLockOffset() const;
+    bool exclusiveAccess() const;
+    void writeOrRaise(std::int64_t offset, const unsigned char* bytes, std::size_t count);
+    void postEdit();
+    void postInsert();
+    void restoreEndOfFileMarker();
+
+    // fields
+    std::string textOf(const unsigned char* record, int field) const;
+    void prepareFilter();
+
+    // notifications
+    void setState(TDataSetState state);
+    void notifyData();
+    void notifyMoved();
+    void notifyWritten(std::uint32_t recno);
+
+    std::string name_;
+    std::string fileName_;
+    TAccessMode accessMode_;
+    int bufferSize_ = 4096;
+    bool setDeleted_ = false;
+    bool trimCType_ = false;
+    bool fastPostRecord_ = true;
+    std::string filter_;
+    bool filtered_ = false;
+    unsigned filterOptions_ = 0;
+    int waitBusyRes_ = 3000;
+    xBaseVersion dbfVersion_ = xBaseVersion::xBaseIII;
+    std::uint8_t foxTableFlag_ = 0;
+    TDbfFieldDefs fieldDefs_;
+    std::string shortDateFormat_ = "dd/MM/yyyy";
+    TProxyStreamType storageType_ = TProxyStreamType::pstFile;
+
+    TProxyStream stream_;
+    std::unique_ptr<FilterExpression> expression_;
+    std::vector<ExprField> exprFields_;
+    TDataSetState state_ = TDataSetState::dsInactive;
+    unsigned char header_[32] = {};
+    std::uint32_t headerLength_ = 0;
+    std::uint32_t recordLength_ = 0;
+    bool openedForWrite_ = false;
+    RecordWindow window_;
+    TDbfRecordCache cache_;
+    CurrentRecord current_;
+    bool modified_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+    const unsigned char* testRecord_ = nullptr;
+    std::vector<std::uint32_t> lockedRecords_;
+    bool appendLocked_ = false;
+    int disableCount_ = 0;
+    TDataSetState disabledState_ = TDataSetState::dsInactive;
+    std::vector<TableObserver*> observers_;
+};
+
+// The table class every table of the program uses: a TDbfTable whose lock
+// protocols start as lpClipperLock (index support is never used).
+class TDbfNtxTable : public TDbfTable {
+  public:
+    explicit TDbfNtxTable(std::string name);
+};
+
+}  // namespace quorvel::engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/dbf_mem_mgr.h"
+#include "engine/proxy_stream.h"
+
+namespace quorvel::engine {
+
+// A read-ahead window of whole records under the record cache: one large
+// positioned read feeds many cache blocks, so a walk costs about one system
+// call per megabyte instead of one per cache block. Records are only ever
+// taken whole; a short read keeps just the whole records it got.
+class RecordWindow {
+  public:
+    void attach(TProxyStream* stream, std::uint32_t headerLength, std::uint32_t recordLength,
+                std::uint32_t windowRecords);
+    void detach();
+    // Forgets the held records, so the next fetch reads the file again.
+    void invalidate();
+    // Makes records start .. start+count-1 available as far as the file has
+    // them and returns how many are. backward places a newly read window so
+    // that it ends at the last requested record (walks towards the start).
+    std::uint32_t fetch(std::uint32_t start, std::uint32_t count, bool backward);
+    bool holds(std::uint32_t recno) const {
+        return count_ > 0 && recno >= first_ && recno - first_ < count_;
+    }
+    unsigned char* data(std::uint32_t recno) {
+        return buffer_.data() + static_cast<size_t>(recno - first_) * recordLength_;
+    }
+    // Called before the held bytes are replaced or dropped, so a holder of a
+    // pointer into them can take a copy first.
+    std::function<void()> beforeReplace;
+
+  private:
+    TProxyStream* stream_ = nullptr;
+    std::uint32_t headerLength_ = 0;
+    std::uint32_t recordLength_ = 0;
+    std::uint32_t windowRecords_ = 0;
+    std::uint32_t first_ = 1;
+    std::uint32_t count_ = 0;
+    DbfBlock buffer_;
+};
+
+// The cursor's record cache: capacity slots of consecutive records with the
+// five loads of the engine (from the start, the end, around a record, a step
+// forward, a step back). Slot contents live in the window underneath.
+class TDbfRecordCache {
+  public:
+    void setup(RecordWindow* window, std::uint32_t capacity);
+
+    void loadFromStart();
+    // recordCount is N, the number of whole records in the file.
+    void loadEnd(std::uint32_t recordCount);
+    void loadAround(std::uint32_t recno);
+    void stepForward();
+    void stepBack();
+
+    bool beforeFirst() const { return beforeFirst_; }
+    bool afterLast() const { return afterLast_; }
+    // True when the current slot holds a record and neither flag is set.
+    bool onRecord() const;
+    std::uint32_t currentRecno() const;
+    unsigned char* currentBytes();
+    bool holds(std::uint32_t recno) const {
+        return count_ > 0 && recno >= first_ && recno - first_ < count_;
+    }
+    unsigned char* bytesOf(std::uint32_t recno) { return window_->data(recno); }
+
+    std::uint32_t capacity() const { return capacity_; }
+    std::uint32_t count() const { return count_; }
+    bool backFilled() const { return backFilled_; }
+    int currentSlot() const { return currentSlot_; }
+
+  private:
+    int lowSlot() const { return backFilled_ ? static_cast<int>(capacity_ - count_) : 0; }
+    int highSlot() const {  // one past the last held slot
+        return backFilled_ ? static_cast<int>(capacity_) : static_cast<int>(count_);
+    }
+    void placeForward(std::uint32_t start, std::uint32_t got);
+
+    RecordWindow* window_ = nullptr;
+    std::uint32_t capacity_ = 0;
+    std::uint32_t first_ = 0;  // record number held in the lowest occupied slot
+    std::uint32_t count_ = 0;
+    bool backFilled_ = false;
+    int currentSlot_ = -1;
+    bool beforeFirst_ = true;
+    bool afterLast_ = true;
+};
+
+}  // namespace quorvel::engine
