@@ -80,6 +80,7 @@ class TDbfRecordCache {
         return backFilled_ ? static_cast<int>(capacity_) : static_cast<int>(count_);
     }
     void placeForward(std::uint32_t start, std::uint32_t got);
+    void keepHeldRecords();
 
     RecordWindow* window_ = nullptr;
     std::uint32_t capacity_ = 0;

@@ -1,0 +1,457 @@
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "engine/dbf_structure.h"
+#include "engine/dbf_table.h"
+#include "engine/errors.h"
+#include "engine/field_codec.h"
+
+namespace quorvel::engine {
+
+// ---- locks ----------------------------------------------------------------------
+
+bool TDbfTable::exclusiveAccess() const {
+    return (stream_.AccessMode.AccessModeInForce() &
+            (TAccessMode::kShareExclusive | TAccessMode::kShareDenyWrite)) != 0;
+}
+
+std::int64_t TDbfTable::recordLockOffset(std::uint32_t recno) const {
+    switch (lockProtocol_) {
+        case LockProtocolType::lpDB4Lock:
+            return static_cast<std::uint32_t>(0xEFFFFFFEu - recno);
+        case LockProtocolType::lpClipperLock:
+            return static_cast<std::uint32_t>(1000000000u + recno);
+        case LockProtocolType::lpFoxLock:
+            return static_cast<std::uint32_t>(0x7FFFFFFEu - recno);
+        case LockProtocolType::lpClipperForFoxLob:
+            return recno;
+        case LockProtocolType::lpNone:
+            break;
+    }
+    return -1;
+}
+
+std::int64_t TDbfTable::appendLockOffset() const {
+    switch (lockProtocol_) {
+        case LockProtocolType::lpDB4Lock:
+            return 0xEFFFFFFFu;
+        case LockProtocolType::lpClipperLock:
+            return 1000000000u;
+        case LockProtocolType::lpFoxLock:
+            return 0x7FFFFFFEu;
+        case LockProtocolType::lpClipperForFoxLob:
+            return 0;
+        case LockProtocolType::lpNone:
+            break;
+    }
+    return -1;
+}
+
+bool TDbfTable::lockWithRetry(std::int64_t offset) {
+    const int attempts = std::max(waitBusyRes_, 1);
+    for (int i = 0; i < attempts; ++i) {
+        if (stream_.LockRange(offset, 1)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool TDbfTable::lockRecord(std::uint32_t recno) {
+    if (exclusiveAccess()) {
+        return true;
+    }
+    if (std::find(lockedRecords_.begin(), lockedRecords_.end(), recno) != lockedRecords_.end()) {
+        return true;
+    }
+    if (lockProtocol_ != LockProtocolType::lpNone && !lockWithRetry(recordLockOffset(recno))) {
+        return false;
+    }
+    lockedRecords_.push_back(recno);
+    return true;
+}
+
+void TDbfTable::unlockRecord(std::uint32_t recno) {
+    if (exclusiveAccess()) {
+        return;
+    }
+    auto it = std::find(lockedRecords_.begin(), lockedRecords_.end(), recno);
+    if (it == lockedRecords_.end()) {
+        return;
+    }
+    if (lockProtocol_ == LockProtocolType::lpNone ||
+        stream_.UnlockRange(recordLockOffset(recno), 1)) {
+        lockedRecords_.erase(it);
+    }
+}
+
+bool TDbfTable::lockHeader() {
+    if (exclusiveAccess()) {
+        appendLocked_ = true;
+        return true;
+    }
+    if (appendLocked_) {
+        return true;
+    }
+    appendLocked_ = lockProtocol_ == LockProtocolType::lpNone || lockWithRetry(appendLockOffset());
+    return appendLocked_;
+}
+
+void TDbfTable::unlockHeader() {
+    if (exclusiveAccess() || !appendLocked_) {
+        appendLocked_ = false;
+        return;
+    }
+    if (lockProtocol_ == LockProtocolType::lpNone || stream_.UnlockRange(appendLockOffset(), 1)) {
+        appendLocked_ = false;
+    }
+}
+
+// ---- writes ---------------------------------------------------------------------
+
+void TDbfTable::writeOrRaise(std::int64_t offset, const unsigned char* bytes, std::size_t count) {
+    errno = 0;
+    if (stream_.WriteAt(offset, bytes, static_cast<std::int64_t>(count)) !=
+        static_cast<std::int64_t>(count)) {
+        const int error = errno != 0 ? errno : EIO;
+        throw EDatabaseError(std::string("TDbfTable: ") + std::strerror(error));
+    }
+}
+
+void TDbfTable::Edit() {
+    checkActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        return;
+    }
+    if (!current_.present) {
+        Append();
+        return;
+    }
+    positionOnCurrent();
+    materializeCurrent();
+    modified_ = false;
+    setState(TDataSetState::dsEdit);
+}
+
+void TDbfTable::Append() {
+    checkActive();
+    settle();
+    cache_.loadEnd(countRecords());
+    current_.present = true;
+    current_.recno = 0;
+    current_.view = nullptr;
+    current_.own.assign(recordLength_, kLiveFlag);
+    modified_ = false;
+    eof_ = bof_ = false;
+    setState(TDataSetState::dsInsert);
+}
+
+void TDbfTable::Post() {
+    checkActive();
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) {
+        raisePrefixed("Dataset not in edit or insert mode");
+    }
+    if (state_ == TDataSetState::dsEdit) {
+        postEdit();
+    } else {
+        postInsert();
+    }
+    const std::uint32_t recno = current_.recno;
+    modified_ = false;
+    setState(TDataSetState::dsBrowse);
+    resync();
+    notifyWritten(recno);
+    notifyMoved();
+}
+
+void TDbfTable::postEdit() {
+    const std::uint32_t n = current_.recno;
+    positionOnCurrent();
+    if (!lockRecord(n)) {
+        throw EDatabaseError("TDbfTable.InternalPost: Can not lock DBF record.");
+    }
+    try {
+        writeOrRaise(recordOffset(n), current_.own.data(), recordLength_);
+    } catch (...) {
+        unlockRecord(n);
+        throw;
+    }
+    if (window_.holds(n)) {
+        std::memcpy(window_.data(n), current_.own.data(), recordLength_);
+    }
+    unlockRecord(n);
+}
+
+void TDbfTable::postInsert() {
+    if (!lockHeader()) {
+        throw EDatabaseError("TDbfTable.InternalAddRecord: Can not lock DBF header.");
+    }
+    const std::int64_t oldSize = stream_.Size();
+    const std::uint32_t count = countRecords();
+    const std::uint32_t n = count + 1;
+    if (!lockRecord(n)) {
+        unlockHeader();
+        throw EDatabaseError("TDbfTable.InternalAddRecord: Can not lock DBF record.");
+    }
+    try {
+        // The record goes first and the header after it: a process that dies
+        // in between leaves the record in the file, and the count is taken
+        // from the file size anyway.
+        writeOrRaise(recordOffset(n), current_.own.data(), recordLength_);
+        unsigned char header[kHeaderSize];
+        std::memcpy(header, header_, sizeof header);
+        writeU32(header + 4, n);
+        try {
+            writeOrRaise(0, header, sizeof header);
+        } catch (...) {
+            // Take the record back, so that posting again cannot add it twice.
+            if (oldSize >= 0 && stream_.Seek(oldSize, TSeekOrigin::soBeginning) == oldSize) {
+                stream_.Truncate();
+            }
+            throw;
+        }
+        std::memcpy(header_, header, sizeof header);
+    } catch (...) {
+        unlockRecord(n);
+        unlockHeader();
+        throw;
+    }
+    current_.recno = n;
+    unlockRecord(n);
+    unlockHeader();
+}
+
+void TDbfTable::Cancel() {
+    checkActive();
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) {
+        return;
+    }
+    const bool wasInsert = state_ == TDataSetState::dsInsert;
+    modified_ = false;
+    if (wasInsert) {
+        current_ = CurrentRecord{};
+    }
+    setState(TDataSetState::dsBrowse);
+    resync();
+    notifyMoved();
+}
+
+void TDbfTable::Delete() {
+    checkActive();
+    if (state_ == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (!current_.present) {
+        raisePrefixed("Cannot perform this operation on an empty dataset");
+    }
+    const std::uint32_t n = current_.recno;
+    positionOnCurrent();
+    // The record keeps the bytes it has in the file: changes of an edit that
+    // was never posted are dropped, not written with the deletion.
+    std::vector<unsigned char> record(recordLength_);
+    if (cache_.onRecord() && cache_.currentRecno() == n) {
+        std::memcpy(record.data(), cache_.currentBytes(), recordLength_);
+    } else {
+        std::memcpy(record.data(), current_.bytes(), recordLength_);
+    }
+    modified_ = false;
+    setState(TDataSetState::dsBrowse);
+    record[0] = kDeletedFlag;
+    if (!lockRecord(n)) {
+        throw EDatabaseError("TDbfTable.InternalPost: Can not lock DBF record.");
+    }
+    try {
+        writeOrRaise(recordOffset(n), record.data(), recordLength_);
+    } catch (...) {
+        unlockRecord(n);
+        throw;
+    }
+    if (window_.holds(n)) {
+        std::memcpy(window_.data(n), record.data(), recordLength_);
+    }
+    materializeCurrent();
+    current_.own = record;
+    unlockRecord(n);
+    resync();
+    notifyWritten(n);
+    notifyMoved();
+}
+
+// ---- field text -----------------------------------------------------------------
+
+namespace {
+std::string formatFloat(double value, int decimals) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string trimmed(std::string_view text) {
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && text[b] == ' ') {
+        ++b;
+    }
+    while (e > b && text[e - 1] == ' ') {
+        --e;
+    }
+    return std::string(text.substr(b, e - b));
+}
+
+std::optional<bool> parseBoolean(const std::string& text) {
+    std::string t = trimmed(text);
+    for (char& c : t) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (t == "T" || t == "TRUE" || t == "Y" || t == "YES") {
+        return true;
+    }
+    if (t == "F" || t == "FALSE" || t == "N" || t == "NO") {
+        return false;
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::string TDbfTable::textOf(const unsigned char* record, int field) const {
+    const TDbfFieldDef& def = Fields(field);
+    const unsigned char* p = record + def.Offset;
+    switch (def.field_type) {
+        case 'C': {
+            const auto v = decodeCharField(p, def.len, trimCType_);
+            return v ? std::string(*v) : std::string();
+        }
+        case 'D': {
+            const auto v = decodeDateField(p);
+            return v ? formatShortDate(*v, shortDateFormat_) : std::string();
+        }
+        case 'N':
+        case 'F':
+            if (def.dec > 0) {
+                const auto v = decodeFloatField(p, def.len);
+                return v ? formatFloat(*v, def.dec) : std::string();
+            } else {
+                const auto v = decodeIntegerField(p, def.len);
+                return v ? std::to_string(*v) : std::string();
+            }
+        case 'L': {
+            const auto v = decodeLogicalField(p);
+            return v ? (*v ? "True" : "False") : std::string();
+        }
+        default:
+            return std::string(reinterpret_cast<const char*>(p), def.len);
+    }
+}
+
+std::string TDbfTable::GetEditText(int field) const {
+    const TDbfFieldDef& def = Fields(field);
+    (void)def;
+    const unsigned char* record = recordBytes();
+    return record ? textOf(record, field) : std::string();
+}
+
+std::string_view TDbfTable::FieldBytes(int field) const {
+    const TDbfFieldDef& def = Fields(field);
+    const unsigned char* record = recordBytes();
+    if (!record) {
+        return {};
+    }
+    return std::string_view(reinterpret_cast<const char*>(record + def.Offset), def.len);
+}
+
+bool TDbfTable::IsFieldNull(int field) const {
+    const TDbfFieldDef& def = Fields(field);
+    const unsigned char* record = recordBytes();
+    if (!record) {
+        return true;
+    }
+    const unsigned char* p = record + def.Offset;
+    switch (def.field_type) {
+        case 'C':
+            return !decodeCharField(p, def.len, trimCType_).has_value();
+        case 'D':
+            return !decodeDateField(p).has_value();
+        case 'N':
+        case 'F':
+            return def.dec > 0 ? !decodeFloatField(p, def.len).has_value()
+                               : !decodeIntegerField(p, def.len).has_value();
+        case 'L':
+            return !decodeLogicalField(p).has_value();
+        default:
+            return false;
+    }
+}
+
+void TDbfTable::SetEditText(int field, const std::string& text) {
+    checkActive();
+    const TDbfFieldDef& def = Fields(field);
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert) {
+        raisePrefixed("Dataset not in edit or insert mode");
+    }
+    materializeCurrent();
+    unsigned char* p = current_.own.data() + def.Offset;
+    switch (def.field_type) {
+        case 'D':
+            if (trimmed(text).empty()) {
+                encodeDateField(p, std::nullopt);
+            } else {
+                const auto date = parseShortDate(text, shortDateFormat_);
+                if (!date) {
+                    throw EConvertError("'" + text + "' is not a valid date");
+                }
+                encodeDateField(p, *date);
+            }
+            break;
+        case 'N':
+        case 'F': {
+            const std::string t = trimmed(text);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(t.data());
+            const int size = static_cast<int>(t.size());
+            if (t.empty()) {
+                encodeIntegerField(p, def.len, std::nullopt);
+            } else if (def.dec > 0) {
+                const auto v = decodeFloatField(bytes, size);
+                if (!v) {
+                    throw EConvertError("'" + text + "' is not a valid floating point value");
+                }
+                encodeFloatField(p, def.len, def.dec, *v);
+            } else {
+                const auto v = decodeIntegerField(bytes, size);
+                if (!v) {
+                    throw EConvertError("'" + text + "' is not a valid integer value");
+                }
+                encodeIntegerField(p, def.len, *v);
+            }
+            break;
+        }
+        case 'L':
+            if (trimmed(text).empty()) {
+                encodeLogicalField(p, std::nullopt);
+            } else {
+                const auto v = parseBoolean(text);
+                if (!v) {
+                    throw EConvertError("'" + text + "' is not a valid boolean value");
+                }
+                encodeLogicalField(p, *v);
+            }
+            break;
+        default:  // C, and raw bytes for the kinds the system never writes
+            encodeCharField(p, def.len,
+                            text.empty() ? std::nullopt : std::optional<std::string_view>(text));
+            break;
+    }
+    modified_ = true;
+    if (disableCount_ == 0) {
+        for (TableObserver* o : std::vector<TableObserver*>(observers_)) {
+            o->fieldChanged(*this, field);
+        }
+    }
+}
+
+}  // namespace quorvel::engine

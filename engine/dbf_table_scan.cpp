@@ -1,0 +1,74 @@
+#include <cstring>
+
+#include "engine/dbf_mem_mgr.h"
+#include "engine/dbf_structure.h"
+#include "engine/dbf_table.h"
+#include "engine/errors.h"
+
+namespace quorvel::engine {
+
+namespace {
+constexpr std::uint32_t kScanBytes = 1u << 20;
+}
+
+void TDbfTable::ScanVisible(const std::function<void(std::uint32_t)>& visit) {
+    checkActive();
+    const std::uint32_t perBlock = std::max<std::uint32_t>(kScanBytes / recordLength_, 1);
+    DbfBlock block;
+    block.allocate(static_cast<size_t>(perBlock) * recordLength_, this, "TDbfTable.ScanVisible");
+    const bool test = filtered_ || setDeleted_;
+    const std::uint32_t total = countRecords();
+    for (std::uint32_t first = 1; first <= total;) {
+        const std::uint32_t want = std::min(perBlock, total - first + 1);
+        const std::int64_t got = stream_.ReadAt(recordOffset(first), block.data(),
+                                                static_cast<std::int64_t>(want) * recordLength_);
+        const std::uint32_t records = got > 0 ? static_cast<std::uint32_t>(got / recordLength_) : 0;
+        for (std::uint32_t i = 0; i < records; ++i) {
+            const unsigned char* record = block.data() + static_cast<size_t>(i) * recordLength_;
+            if (!test || isVisible(record)) {
+                visit(first + i);
+            }
+        }
+        if (records < want) {
+            break;  // the file ended early (or could not be read further)
+        }
+        first += records;
+    }
+}
+
+std::vector<std::uint32_t> TDbfTable::VisibleRecordNumbers() {
+    std::vector<std::uint32_t> numbers;
+    ScanVisible([&](std::uint32_t recno) { numbers.push_back(recno); });
+    return numbers;
+}
+
+bool TDbfTable::ReadRecordBytes(std::uint32_t recno, std::string& out) {
+    checkActive();
+    if (recno == 0) {
+        return false;
+    }
+    out.resize(recordLength_);
+    if (stream_.ReadAt(recordOffset(recno), out.data(), recordLength_) !=
+        static_cast<std::int64_t>(recordLength_)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TDbfTable::IsRecordVisible(std::uint32_t recno) {
+    std::string record;
+    if (!ReadRecordBytes(recno, record)) {
+        return false;
+    }
+    return isVisible(reinterpret_cast<const unsigned char*>(record.data()));
+}
+
+std::string TDbfTable::FieldTextOf(const std::string& recordBytes, int field) const {
+    if (recordBytes.size() < recordLength_) {
+        return std::string();
+    }
+    return textOf(reinterpret_cast<const unsigned char*>(recordBytes.data()), field);
+}
+
+}  // namespace quorvel::engine
