@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/expr_compare.h"
+#include "engine/expr_node.h"
+#include "engine/expr_value.h"
+
+namespace quorvel::engine {
+
+// Walks a compiled tree against one record. Field values are read straight
+// from the record bytes; character values borrow those bytes.
+class ExprEvaluator {
+  public:
+    ExprEvaluator(const unsigned char* record, bool trimCType, unsigned filterOptions,
+                  std::string_view dateFormat);
+
+    ExprValue evaluate(TDBFExprNode& node);
+    bool evaluateBoolean(TDBFExprNode& node) { return toBoolean(evaluate(node)); }
+
+    const CompareRules& rules() const { return rules_; }
+    std::string_view dateFormat() const { return rules_.dateFormat; }
+
+  private:
+    ExprValue readField(const ExprField& field) const;
+    ExprValue evaluateOperator(TDBFExprNode& node);
+    ExprValue evaluateArithmetic(TDBFExprNode& node);
+    bool equal(const ExprValue& left, const ExprValue& right) const;
+
+    const unsigned char* record_;
+    bool trimCType_;
+    bool partialCompare_;
+    CompareRules rules_;
+};
+
+}  // namespace quorvel::engine
