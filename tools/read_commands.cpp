@@ -1,0 +1,104 @@
+#include "tools/read_commands.h"
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/errors.h"
+#include "tools/field_json.h"
+#include "tools/json_text.h"
+#include "tools/tool_table.h"
+
+namespace quorvel::tools {
+
+namespace {
+
+// The header bytes info reports: the version byte and the two lengths.
+constexpr int kVersionOffset = 0;
+constexpr int kHeaderLengthOffset = 8;
+constexpr int kRecordLengthOffset = 10;
+constexpr int kHeaderBytesRead = 12;
+
+const char* versionName(engine::xBaseVersion version) {
+    switch (version) {
+        case engine::xBaseVersion::xClipper:
+            return "xClipper";
+        case engine::xBaseVersion::xBaseIII:
+            return "xBaseIII";
+        case engine::xBaseVersion::xBaseIV:
+            return "xBaseIV";
+        case engine::xBaseVersion::xBaseV:
+            return "xBaseV";
+        case engine::xBaseVersion::xFoxPro:
+            return "xFoxPro";
+        case engine::xBaseVersion::xBaseVII:
+            return "xBaseVII";
+        case engine::xBaseVersion::xVisualFoxPro:
+            return "xVisualFoxPro";
+        case engine::xBaseVersion::xUnknown:
+            break;
+    }
+    return "xUnknown";
+}
+
+int littleEndian16(const unsigned char* bytes) {
+    return bytes[0] | (bytes[1] << 8);
+}
+
+// Walks the visible records as the program does: filtering switched off, the
+// text set, switched on; then First and Next until Eof.
+void walkVisible(const ToolOptions& options, CodePage& codePage,
+                 const std::function<void(engine::TDbfTable&)>& visit) {
+    auto table = openToolTable(options);
+    if (options.filter) {
+        table->SetFiltered(false);
+        table->SetFilter(codePage.fromUtf8(*options.filter));
+        table->SetFiltered(true);
+    }
+    for (table->First(); !table->Eof(); table->Next()) {
+        visit(*table);
+    }
+    table->Close();
+}
+
+}  // namespace
+
+void runInfo(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+    auto table = openToolTable(options);
+    unsigned char header[kHeaderBytesRead] = {};
+    if (table->ProxyStream().ReadAt(0, header, kHeaderBytesRead) != kHeaderBytesRead) {
+        throw EDatabaseError("TDbfTable: cannot read the header of \"" + options.path + "\"");
+    }
+    std::string json = "{\"file\":" + jsonString(options.path);
+    json += ",\"version\":" + std::to_string(header[kVersionOffset]);
+    json += ",\"format\":" + jsonString(versionName(table->DbfVersion()));
+    json += ",\"records\":" + std::to_string(table->RecordCount());
+    json += ",\"header_length\":" + std::to_string(littleEndian16(header + kHeaderLengthOffset));
+    json += ",\"record_length\":" + std::to_string(littleEndian16(header + kRecordLengthOffset));
+    json += ",\"fields\":[";
+    for (int i = 0; i < table->FieldCount(); ++i) {
+        const engine::TDbfFieldDef& field = table->Fields(i);
+        json += i > 0 ? ",{" : "{";
+        json += "\"name\":" + jsonString(codePage.toUtf8(field.Name));
+        json += ",\"type\":" + jsonString(codePage.toUtf8(std::string(1, field.field_type)));
+        json += ",\"length\":" + std::to_string(field.len);
+        json += ",\"decimals\":" + std::to_string(field.dec);
+        json += ",\"offset\":" + std::to_string(field.Offset);
+        json += "}";
+    }
+    json += "]}";
+    table->Close();
+    out << json << '\n';
+}
+
+void runList(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+    walkVisible(options, codePage,
+                [&](engine::TDbfTable& table) { out << recordJson(table, codePage) << '\n'; });
+}
+
+void runCount(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+    std::uint64_t count = 0;
+    walkVisible(options, codePage, [&](engine::TDbfTable&) { ++count; });
+    out << count << '\n';
+}
+
+}  // namespace quorvel::tools

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel::tools {
+
+enum class ToolCommand { help, info, list, count, create, append, set, remove, newDatabase };
+
+// One field of "create --field NAME:TYPE:LEN[:DEC]".
+struct FieldSpec {
+    std::string name;
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+};
+
+// NAME=VALUE of append and set, both as typed (UTF-8).
+using FieldAssignment = std::pair<std::string, std::string>;
+
+inline constexpr char kDefaultCodePage[] = "CP1252";
+
+// A parsed command line; only what the command takes is filled in.
+struct ToolOptions {
+    ToolCommand command = ToolCommand::help;
+    std::string path;  // the table, or the folder of new-database
+    std::string codePage = kDefaultCodePage;
+    std::optional<std::string> tableName;
+    std::optional<std::string> filter;
+    bool all = false;
+    std::string schema;  // main, sub or status
+    std::vector<FieldSpec> fields;
+    std::int64_t recNo = 0;
+    std::vector<FieldAssignment> assignments;
+};
+
+// Reads the arguments after the program name. Raises UsageError for anything
+// that does not fit a command's form.
+ToolOptions parseToolArguments(const std::vector<std::string>& arguments);
+
+// "NAME:TYPE:LEN[:DEC]"; raises UsageError when malformed.
+FieldSpec parseFieldSpec(const std::string& text);
+
+}  // namespace quorvel::tools

@@ -1,0 +1,46 @@
+#include "tools/tool_table.h"
+
+#include <cctype>
+
+#include "store/issue_schema.h"
+
+namespace quorvel::tools {
+
+namespace settings = store::table_settings;
+
+std::string tableNameForPath(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) {
+        name.erase(dot);
+    }
+    for (char& c : name) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+std::unique_ptr<engine::TDbfNtxTable> makeToolTable(const ToolOptions& options) {
+    auto table = std::make_unique<engine::TDbfNtxTable>(
+        options.tableName ? *options.tableName : tableNameForPath(options.path));
+    table->SetDBFFileName(options.path);
+    table->SetAccessMode(settings::kAccessMode);
+    table->SetBufferSize(settings::kBufferSize);
+    table->SetWaitBusyRes(settings::kWaitBusyRes);
+    table->SetTrimCType(settings::kTrimCType);
+    table->SetFastPostRecord(settings::kFastPostRecord);
+    table->SetSetDeleted(settings::kSetDeleted);
+    table->SetDbfVersion(engine::xBaseVersion::xBaseIII);
+    table->SetShortDateFormat(kToolDateFormat);
+    return table;
+}
+
+std::unique_ptr<engine::TDbfNtxTable> openToolTable(const ToolOptions& options) {
+    auto table = makeToolTable(options);
+    table->SetSetDeleted(!options.all);
+    table->Open();
+    return table;
+}
+
+}  // namespace quorvel::tools
