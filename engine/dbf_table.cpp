@@ -147,6 +147,7 @@ void TDbfTable::readStructure() {
 }
 
 void TDbfTable::releaseAfterFailedOpen() {
+    exprFields_.clear();
     window_.detach();
     current_ = CurrentRecord{};
     stream_.CloseStream();
@@ -161,13 +162,12 @@ void TDbfTable::Close() {
     // Pending changes are dropped, never written.
     current_ = CurrentRecord{};
     modified_ = false;
-    window_.beforeReplace = nullptr;
     window_.detach();
-    window_.beforeReplace = [this] { materializeCurrent(); };
     if (openedForWrite_) {
         restoreEndOfFileMarker();
     }
     stream_.CloseStream();
+    exprFields_.clear();
     lockedRecords_.clear();
     appendLocked_ = false;
     eof_ = bof_ = true;
@@ -204,12 +204,10 @@ const TDbfFieldDef& TDbfTable::Fields(int index) const {
 }
 
 int TDbfTable::FindFieldIndex(std::string_view fieldName) const {
-    if (!Active()) {
-        return -1;
-    }
-    for (int i = 0; i < fieldDefs_.Count(); ++i) {
-        if (sameName(fieldDefs_[i].Name, fieldName)) {
-            return i;
+    // The field list of the open file (also while Open compiles the filter).
+    for (const ExprField& f : exprFields_) {
+        if (sameName(f.name, fieldName)) {
+            return f.index;
         }
     }
     return -1;
