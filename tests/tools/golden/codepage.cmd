@@ -1,0 +1,20 @@
+# Values travel as UTF-8 on the command line and in the output, and as
+# 8-bit bytes in the table: CP1252 unless --codepage says otherwise.
+quorvel-dbf create notes.dbf --field TEXT:C:30
+quorvel-dbf append notes.dbf "TEXT=Café crème, 5 €"
+@hex notes.dbf 66 19
+quorvel-dbf list notes.dbf
+quorvel-dbf count notes.dbf "--filter=TEXT='Café crème, 5 €'"
+quorvel-dbf list notes.dbf --codepage ISO-8859-1
+quorvel-dbf list notes.dbf --codepage CP437
+
+# A character the code page cannot hold is refused; nothing is written.
+quorvel-dbf append notes.dbf "TEXT=Жук"
+quorvel-dbf count notes.dbf --all
+quorvel-dbf append notes.dbf "TEXT=Жук" --codepage CP1251
+@hex notes.dbf 97 4
+quorvel-dbf list notes.dbf --codepage CP1251
+
+# Quotes and backslashes are escaped in the output.
+quorvel-dbf append notes.dbf "TEXT=say \"hi\" to C:\\temp"
+quorvel-dbf list notes.dbf

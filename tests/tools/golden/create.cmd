@@ -1,0 +1,27 @@
+# The layouts of the issue database and of the status table.
+quorvel-dbf create Maindb.dbf --schema main
+quorvel-dbf info Maindb.dbf
+quorvel-dbf create Subdb.dbf --schema sub
+quorvel-dbf info Subdb.dbf
+quorvel-dbf create status.dbf --schema status
+quorvel-dbf info status.dbf
+@size status.dbf
+@hex status.dbf 96 2
+
+# An existing file is never replaced, whatever the letter case of its name.
+quorvel-dbf append status.dbf NAME=New COLOR=$00FFE0B0
+quorvel-dbf create status.dbf --field A:C:1
+quorvel-dbf create STATUS.DBF --schema status
+quorvel-dbf list status.dbf
+
+# new-database makes both tables, or neither when one of the names is taken.
+quorvel-dbf new-database db
+@text db/.keep
+quorvel-dbf new-database db
+quorvel-dbf info db/Maindb.dbf
+quorvel-dbf count db/Subdb.dbf
+@text other/subdb.dbf keep me
+quorvel-dbf new-database other
+quorvel-dbf new-database other/
+quorvel-dbf new-database nowhere
+@ls
