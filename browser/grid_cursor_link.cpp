@@ -1,0 +1,61 @@
+#include "browser/grid_cursor_link.h"
+
+#include "browser/issue_table_model.h"
+#include "engine/dbf_table.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace quorvel::browser {
+
+GridCursorLink::GridCursorLink(QTableView& view, IssueTableModel& model, QObject* parent)
+    : QObject(parent), view_(view), model_(model) {
+    view_.setModel(&model_);
+    connect(&model_, &IssueTableModel::currentRowChanged, this, &GridCursorLink::showTableRow);
+    connect(view_.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                moveTableTo(current.isValid() ? current.row() : -1);
+            });
+    showTableRow(model_.currentRow());
+}
+
+void GridCursorLink::showTableRow(int row) {
+    if (following_) {
+        return;
+    }
+    following_ = true;
+    QItemSelectionModel* selection = view_.selectionModel();
+    if (row < 0) {
+        selection->clear();
+    } else if (view_.currentIndex().row() != row) {
+        const int column = std::max(0, view_.currentIndex().column());
+        const QModelIndex target = model_.index(row, column);
+        selection->setCurrentIndex(target,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view_.scrollTo(target);
+    } else if (!selection->isRowSelected(row, {})) {
+        selection->select(view_.currentIndex(),
+                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    following_ = false;
+}
+
+void GridCursorLink::moveTableTo(int row) {
+    if (following_ || row < 0 || row >= model_.rowCount()) {
+        return;
+    }
+    engine::TDbfTable& table = model_.table();
+    const std::uint32_t recno = model_.recordAt(row);
+    if (table.RecNo() != static_cast<std::int64_t>(recno)) {
+        following_ = true;
+        try {
+            table.SetRecNo(recno);
+        } catch (...) {
+            following_ = false;
+            throw;
+        }
+        following_ = false;
+    }
+}
+
+}  // namespace quorvel::browser

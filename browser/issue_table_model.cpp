@@ -1,0 +1,220 @@
+#include "browser/issue_table_model.h"
+
+#include "engine/dbf_table.h"
+#include "engine/field_codec.h"
+
+#include <algorithm>
+
+namespace quorvel::browser {
+
+IssueTableModel::IssueTableModel(engine::TDbfTable& table, const store::TextCodec& codec,
+                                 RowColourFields colourFields, QObject* parent)
+    : QAbstractTableModel(parent),
+      table_(table),
+      codec_(codec),
+      colourFields_(colourFields),
+      cache_(kCacheCapacity) {
+    table_.AddObserver(this);
+    if (table_.Active()) {
+        rebuild();
+    }
+}
+
+IssueTableModel::~IssueTableModel() {
+    table_.RemoveObserver(this);
+}
+
+void IssueTableModel::setCodec(const store::TextCodec& codec) {
+    codec_ = codec;
+    cache_.clear();
+    if (!rows_.empty() && !titles_.isEmpty()) {
+        emit QAbstractTableModel::dataChanged(index(0, 0),
+                                              index(rowCount() - 1, columnCount() - 1));
+    }
+}
+
+int IssueTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int IssueTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+}
+
+QVariant IssueTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+            return decodedRow(index.row()).texts.value(index.column());
+        case StatusTextRole:
+            return colourFields_.status >= 0
+                       ? decodedRow(index.row()).texts.value(colourFields_.status)
+                       : QString();
+        case ReminderDateRole:
+            return decodedRow(index.row()).reminder;
+        case RecordNumberRole:
+            return static_cast<qulonglong>(recordAt(index.row()));
+        default:
+            return {};
+    }
+}
+
+QVariant IssueTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    if (orientation == Qt::Horizontal) {
+        return section >= 0 && section < titles_.size() ? QVariant(titles_.at(section))
+                                                        : QVariant();
+    }
+    // The row indicator column carries no numbers.
+    return section >= 0 && section < rowCount() ? QVariant(QString()) : QVariant();
+}
+
+Qt::ItemFlags IssueTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+int IssueTableModel::rowOfRecord(std::uint32_t recno) const {
+    // Records are visited in file order, so the list is sorted.
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), recno);
+    if (at == rows_.end() || *at != recno) {
+        return -1;
+    }
+    return static_cast<int>(at - rows_.begin());
+}
+
+int IssueTableModel::currentRow() const {
+    const std::int64_t recno = table_.RecNo();
+    if (recno <= 0) {
+        return -1;
+    }
+    return rowOfRecord(static_cast<std::uint32_t>(recno));
+}
+
+void IssueTableModel::stateChanged(engine::TDbfTable&) {
+    // Closing is also reported as a changed set of records; nothing to do here.
+}
+
+void IssueTableModel::dataChanged(engine::TDbfTable&) {
+    rebuild();
+}
+
+void IssueTableModel::currentRecordMoved(engine::TDbfTable&) {
+    emit currentRowChanged(currentRow());
+}
+
+void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
+    const bool visible = table_.IsRecordVisible(recno);
+    const auto at = std::lower_bound(rows_.begin(), rows_.end(), recno);
+    const bool shown = at != rows_.end() && *at == recno;
+    const int row = static_cast<int>(at - rows_.begin());
+    if (visible && !shown) {
+        // Rows after it move down one place: their cached texts would be
+        // found under the wrong row.
+        cache_.clear();
+        beginInsertRows({}, row, row);
+        rows_.insert(at, recno);
+        endInsertRows();
+    } else if (!visible && shown) {
+        cache_.clear();
+        beginRemoveRows({}, row, row);
+        rows_.erase(at);
+        endRemoveRows();
+    } else if (visible && shown) {
+        if (cache_.containsIndex(row)) {
+            cache_[row] = readRow(row);
+        }
+        if (!titles_.isEmpty()) {
+            emit QAbstractTableModel::dataChanged(index(row, 0), index(row, columnCount() - 1));
+        }
+    }
+}
+
+void IssueTableModel::rebuild() {
+    beginResetModel();
+    cache_.clear();
+    rows_.clear();
+    titles_.clear();
+    try {
+        if (table_.Active()) {
+            for (int i = 0; i < table_.FieldCount(); ++i) {
+                titles_.append(QString::fromStdString(table_.Fields(i).Name));
+            }
+            rows_ = table_.VisibleRecordNumbers();
+        }
+    } catch (...) {
+        // A filter that fails on a record leaves an empty grid, not half a row
+        // list; the failure itself goes on to whoever changed the table.
+        rows_.clear();
+        endResetModel();
+        throw;
+    }
+    rows_.shrink_to_fit();
+    endResetModel();
+    emit currentRowChanged(currentRow());
+}
+
+const IssueTableModel::DecodedRow& IssueTableModel::decodedRow(int row) const {
+    if (cache_.containsIndex(row)) {
+        return cache_.at(row);
+    }
+    const int last = rowCount() - 1;
+    const bool nearEnd =
+        !cache_.isEmpty() && row > cache_.lastIndex() && row <= cache_.lastIndex() + kReadAhead;
+    const bool nearStart =
+        !cache_.isEmpty() && row < cache_.firstIndex() && row >= cache_.firstIndex() - kReadAhead;
+    if (nearEnd) {
+        // Scrolling down: read on past the row.
+        const int until = std::min(last, row + kReadAhead);
+        for (int r = cache_.lastIndex() + 1; r <= until; ++r) {
+            cache_.append(readRow(r));
+        }
+    } else if (nearStart) {
+        const int from = std::max(0, row - kReadAhead);
+        for (int r = cache_.firstIndex() - 1; r >= from; --r) {
+            cache_.prepend(readRow(r));
+        }
+    } else {
+        // A far jump: start a new window centred on the row.
+        cache_.clear();
+        const int from = std::max(0, row - kReadAhead);
+        const int until = std::min(last, row + kReadAhead);
+        cache_.insert(from, readRow(from));
+        for (int r = from + 1; r <= until; ++r) {
+            cache_.append(readRow(r));
+        }
+    }
+    return cache_.at(row);
+}
+
+IssueTableModel::DecodedRow IssueTableModel::readRow(int row) const {
+    DecodedRow decoded;
+    std::string bytes;
+    if (!table_.Active() || !table_.ReadRecordBytes(recordAt(row), bytes)) {
+        return decoded;
+    }
+    const int fields = static_cast<int>(titles_.size());
+    decoded.texts.reserve(fields);
+    for (int field = 0; field < fields; ++field) {
+        decoded.texts.append(codec_.decode(table_.FieldTextOf(bytes, field)));
+    }
+    if (colourFields_.reminder >= 0 && colourFields_.reminder < fields) {
+        const auto& def = table_.Fields(colourFields_.reminder);
+        if (def.field_type == 'D' && static_cast<size_t>(def.Offset) + 8 <= bytes.size()) {
+            const auto date = engine::decodeDateField(
+                reinterpret_cast<const unsigned char*>(bytes.data()) + def.Offset);
+            if (date) {
+                decoded.reminder = QDate(date->year, date->month, date->day);
+            }
+        }
+    }
+    return decoded;
+}
+
+}  // namespace quorvel::browser

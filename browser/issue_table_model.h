@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/table_observer.h"
+#include "store/text_codec.h"
+
+#include <QAbstractTableModel>
+#include <QContiguousCache>
+#include <QDate>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvel::engine {
+class TDbfTable;
+}
+
+namespace quorvel::browser {
+
+// The fields by which a row is coloured: its status and its reminder date, by
+// position; -1 for a table without them.
+struct RowColourFields {
+    int status = -1;
+    int reminder = -1;
+};
+
+// A read-only table model of a table's visible records: one row per record that
+// is not deleted and passes the filter, one column per field, titled with the
+// field name. It keeps only the record numbers of the visible records (one pass
+// over the file) and a bounded window of decoded rows, so a table of a million
+// issues is never held in memory; rows are read through the engine, without
+// moving the table's cursor, as the view asks for them.
+//
+// It follows the table: a changed set of records rebuilds the row list; a
+// written record is tested again on its own and its row is inserted, removed or
+// refreshed; a moved cursor is reported as currentRowChanged so the view's
+// current row follows the table's current record.
+class IssueTableModel : public QAbstractTableModel, private engine::TableObserver {
+    Q_OBJECT
+  public:
+    enum Role {
+        StatusTextRole = Qt::UserRole + 1,  // the row's status text
+        ReminderDateRole,                   // the row's reminder date; invalid when empty
+        RecordNumberRole,                   // the row's physical record number
+    };
+
+    // Decoded rows kept around the rows last shown, and how far past a missing
+    // row is read in one go.
+    static constexpr int kCacheCapacity = 1000;
+    static constexpr int kReadAhead = kCacheCapacity / 5;
+
+    IssueTableModel(engine::TDbfTable& table, const store::TextCodec& codec,
+                    RowColourFields colourFields, QObject* parent = nullptr);
+    ~IssueTableModel() override;
+
+    engine::TDbfTable& table() const { return table_; }
+    // Texts are decoded in this code page from now on.
+    void setCodec(const store::TextCodec& codec);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The row that shows record recno; -1 when it is not visible.
+    int rowOfRecord(std::uint32_t recno) const;
+    std::uint32_t recordAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
+    // The row of the table's current record; -1 without one.
+    int currentRow() const;
+    // How many decoded rows are held (never more than kCacheCapacity).
+    int cachedRowCount() const { return static_cast<int>(cache_.count()); }
+
+  signals:
+    // The table's current record is now shown in this row (-1: none shown).
+    void currentRowChanged(int row);
+
+  private:
+    struct DecodedRow {
+        QStringList texts;
+        QDate reminder;
+    };
+
+    void stateChanged(engine::TDbfTable&) override;
+    void dataChanged(engine::TDbfTable&) override;
+    void currentRecordMoved(engine::TDbfTable&) override;
+    void recordWritten(engine::TDbfTable&, std::uint32_t recno) override;
+
+    void rebuild();
+    const DecodedRow& decodedRow(int row) const;
+    DecodedRow readRow(int row) const;
+
+    engine::TDbfTable& table_;
+    store::TextCodec codec_;
+    RowColourFields colourFields_;
+    std::vector<std::uint32_t> rows_;
+    QStringList titles_;
+    mutable QContiguousCache<DecodedRow> cache_;
+};
+
+}  // namespace quorvel::browser

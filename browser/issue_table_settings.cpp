@@ -1,0 +1,67 @@
+#include "browser/issue_table_settings.h"
+
+#include "engine/dbf_table.h"
+#include "store/issue_schema.h"
+
+namespace quorvel::browser {
+
+void configureIssueTable(engine::TDbfTable& table, const std::string& shortDateFormat) {
+    namespace ts = store::table_settings;
+    table.SetDbfVersion(engine::xBaseVersion::xBaseIII);
+    table.SetAccessMode(ts::kAccessMode);
+    table.SetLockProtocol(engine::LockProtocolType::lpClipperLock);
+    table.SetWaitBusyRes(ts::kWaitBusyRes);
+    table.SetBufferSize(ts::kBufferSize);
+    table.SetSetDeleted(ts::kSetDeleted);
+    table.SetTrimCType(ts::kTrimCType);
+    table.SetFastPostRecord(ts::kFastPostRecord);
+    table.SetShortDateFormat(shortDateFormat);
+}
+
+std::string engineShortDateFormat(const QString& qtDateFormat) {
+    std::string pattern;
+    const qsizetype n = qtDateFormat.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = qtDateFormat.at(i);
+        if (c == QLatin1Char('\'')) {
+            // Quoted literal text; '' inside stands for one quote.
+            ++i;
+            while (i < n) {
+                if (qtDateFormat.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && qtDateFormat.at(i + 1) == QLatin1Char('\'')) {
+                        pattern += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                pattern += qtDateFormat.at(i).toLatin1();
+                ++i;
+            }
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < n && qtDateFormat.at(i + run) == c) {
+            ++run;
+        }
+        if (c == QLatin1Char('d')) {
+            pattern += run == 1 ? "d" : "dd";
+        } else if (c == QLatin1Char('M')) {
+            pattern += run == 1 ? "M" : "MM";
+        } else if (c == QLatin1Char('y')) {
+            pattern += "yyyy";
+        } else {
+            const char latin = c.toLatin1();
+            pattern.append(static_cast<size_t>(run), latin != 0 ? latin : ' ');
+        }
+        i += run;
+    }
+    return pattern;
+}
+
+std::string systemShortDateFormat(const QLocale& locale) {
+    return engineShortDateFormat(locale.dateFormat(QLocale::ShortFormat));
+}
+
+}  // namespace quorvel::browser
