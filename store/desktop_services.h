@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace quorvel::store {
+
+// Everything the program does outside itself: the desktop's handler for files
+// and links, outside programs, message boxes and dialogs, the clock and who is
+// logged on. The windows reach the desktop only through this interface, so
+// tests answer the dialogs and read what would have been opened or started,
+// and no test opens a browser or waits for a click.
+class DesktopServices {
+  public:
+    virtual ~DesktopServices() = default;
+
+    // Hands a link to the desktop's handler, unchanged and without waiting.
+    // Gives whether the handler accepted it.
+    virtual bool openUrl(const QString& url) = 0;
+    // Opens a file with the desktop's default handler (as a file URL).
+    virtual bool openFile(const QString& path) = 0;
+    // Starts an outside program with its arguments as a list, never through a
+    // shell, and does not wait for it. Gives whether it started.
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+
+    virtual void showInformation(QWidget* parent, const QString& title, const QString& text) = 0;
+    // An error box with one OK button.
+    virtual void showError(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question with the buttons Yes and No; true for Yes.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    // File dialogs give the chosen path, or an empty text when cancelled. The
+    // filter is in Qt's form ("All files (*)").
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter) = 0;
+    // The colour dialog, starting at `initial`; an invalid colour when cancelled.
+    virtual QColor pickColour(QWidget* parent, const QColor& initial) = 0;
+
+    virtual QDateTime now() const = 0;
+    // The operating system's name of the user who runs the program.
+    virtual QString logOnName() const = 0;
+    virtual bool isAdministrator() const = 0;
+};
+
+}  // namespace quorvel::store

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace quorvel::store {
+
+// The log-on name is stamped into CREATEDBY and MODIFIEDBY; longer names are cut.
+inline constexpr qsizetype kMaxLogOnNameLength = 253;
+
+// The effective user's name from the user database, else $USER, else $LOGNAME;
+// at most kMaxLogOnNameLength characters; empty when none is known.
+QString logOnName();
+
+// True when the effective user is root or belongs to the group sudo, wheel or
+// admin; false on any failure to find out.
+bool isAdministrator();
+
+// The rules of the two functions above, on given facts (a null text for a
+// source that gave nothing).
+QString chooseLogOnName(const char* accountName, const char* userVariable,
+                        const char* lognameVariable);
+bool isAdministratorAccount(uid_t effectiveUserId, const QStringList& groupNames);
+
+}  // namespace quorvel::store
