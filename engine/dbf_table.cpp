@@ -80,6 +80,7 @@ void TDbfTable::Open() {
     }
     stream_.FileName = fileName_;
     stream_.AccessMode.SetAccessMode(accessMode_.GetAccessMode());
+    stream_.AccessMode.GetAccessMode();  // the number in force for the lock rules
     stream_.ProxyStreamType = storageType_;
     stream_.OpenStream();
     if (!stream_.IsOpen()) {
