@@ -1,0 +1,39 @@
+#include "app/application_windows.h"
+
+#include "editors/tmainissuefrm.h"
+#include "editors/tsubissuefrm.h"
+#include "settings/tsettingfrm.h"
+
+namespace quorvel::app {
+
+ApplicationWindows::ApplicationWindows() = default;
+ApplicationWindows::ApplicationWindows(ApplicationWindows&&) noexcept = default;
+ApplicationWindows& ApplicationWindows::operator=(ApplicationWindows&&) noexcept = default;
+
+ApplicationWindows::~ApplicationWindows() {
+    // Reverse order of creation; the main window forgets the dialogs first so
+    // that it never holds a pointer to a destroyed one.
+    if (mainfrm) {
+        mainfrm->attachDialogs(nullptr, nullptr, nullptr);
+    }
+    settingfrm.reset();
+    subissuefrm.reset();
+    mainissuefrm.reset();
+    mainfrm.reset();
+}
+
+ApplicationWindows createApplicationWindows(const QString& programFolder,
+                                            store::DesktopServices& services,
+                                            Tmainfrm::StartupSequence startupSequence) {
+    ApplicationWindows windows;
+    windows.mainfrm =
+        std::make_unique<Tmainfrm>(programFolder, services, std::move(startupSequence));
+    windows.mainissuefrm = std::make_unique<editors::Tmainissuefrm>();
+    windows.subissuefrm = std::make_unique<editors::Tsubissuefrm>();
+    windows.settingfrm = std::make_unique<settings::Tsettingfrm>();
+    windows.mainfrm->attachDialogs(windows.mainissuefrm.get(), windows.subissuefrm.get(),
+                                   windows.settingfrm.get());
+    return windows;
+}
+
+}  // namespace quorvel::app

@@ -1,0 +1,21 @@
+#include "app/program_entry.h"
+#include "app/quorvel_application.h"
+#include "app/single_instance_lock.h"
+#include "store/program_folder.h"
+
+int main(int argc, char** argv) {
+    // One copy per user: a second start ends at once, before any window or
+    // even the application object exists.
+    const quorvel::app::SingleInstanceLock lock(quorvel::app::defaultLockFilePath());
+    if (lock.outcome() == quorvel::app::SingleInstanceLock::Outcome::HeldElsewhere) {
+        return 0;
+    }
+    if (!lock.acquired()) {
+        return 1;
+    }
+
+    quorvel::app::QuorvelApplication application(argc, argv);
+    const QString programFolder =
+        quorvel::store::withTrailingSeparator(QCoreApplication::applicationDirPath());
+    return quorvel::app::runProgram(application, programFolder, {});
+}

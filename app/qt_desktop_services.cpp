@@ -1,0 +1,67 @@
+#include "app/qt_desktop_services.h"
+
+#include "store/system_user.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace quorvel::app {
+
+bool QtDesktopServices::openUrl(const QString& url) {
+    // The text goes to the desktop's handler as it is: no shell, no guessing.
+    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+bool QtDesktopServices::openFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool QtDesktopServices::startProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
+void QtDesktopServices::showInformation(QWidget* parent, const QString& title,
+                                        const QString& text) {
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+void QtDesktopServices::showError(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+}
+
+bool QtDesktopServices::confirm(QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+QString QtDesktopServices::openFileName(QWidget* parent, const QString& caption,
+                                        const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QString QtDesktopServices::saveFileName(QWidget* parent, const QString& caption,
+                                        const QString& folder, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+QColor QtDesktopServices::pickColour(QWidget* parent, const QColor& initial) {
+    return QColorDialog::getColor(initial, parent);
+}
+
+QDateTime QtDesktopServices::now() const {
+    return QDateTime::currentDateTime();
+}
+
+QString QtDesktopServices::logOnName() const {
+    return store::logOnName();
+}
+
+bool QtDesktopServices::isAdministrator() const {
+    return store::isAdministrator();
+}
+
+}  // namespace quorvel::app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/desktop_services.h"
+
+namespace quorvel::app {
+
+// The desktop services of the running program: Qt's desktop handler, detached
+// processes, message boxes and dialogs, the system clock and the log-on user.
+class QtDesktopServices : public store::DesktopServices {
+  public:
+    bool openUrl(const QString& url) override;
+    bool openFile(const QString& path) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+    void showInformation(QWidget* parent, const QString& title, const QString& text) override;
+    void showError(QWidget* parent, const QString& title, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& title, const QString& text) override;
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) override;
+    QColor pickColour(QWidget* parent, const QColor& initial) override;
+    QDateTime now() const override;
+    QString logOnName() const override;
+    bool isAdministrator() const override;
+};
+
+}  // namespace quorvel::app

@@ -1,0 +1,95 @@
+#include "app/session_state.h"
+
+#include "app/tmainfrm.h"
+#include "browser/issue_browser.h"
+#include "store/settings_file.h"
+#include "store/settings_keys.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace quorvel::app {
+
+namespace keys = store::keys;
+
+namespace {
+
+QString latin(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+// Selects entry `index` of the product list, or nothing when there is no such
+// entry. Only the selection changes: the product is not chosen, so the main
+// table keeps the filter the rest of the restore gives it.
+void selectProduct(QListWidget& products, int index) {
+    if (index >= 0 && index < products.count()) {
+        products.setCurrentRow(index);
+    } else {
+        products.clearSelection();
+        products.setCurrentRow(-1);
+    }
+}
+
+int selectedProductIndex(const QListWidget& products) {
+    const QList<QListWidgetItem*> selected = products.selectedItems();
+    return selected.isEmpty() ? -1 : products.row(selected.first());
+}
+
+// The column chooser only offers its entries: the saved text selects its
+// entry when it is one (a language file may have renamed the entries since),
+// else the saved index stands.
+void selectColumn(QComboBox& columns, int index, const QString& text) {
+    columns.setCurrentIndex(index < columns.count() ? index : -1);
+    const int byText = columns.findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (byText >= 0) {
+        columns.setCurrentIndex(byText);
+    }
+}
+
+}  // namespace
+
+void restoreSessionState(Tmainfrm& window, browser::IssueBrowser& browser,
+                         const store::SettingsFile& settings) {
+    selectProduct(*window.lb_projects, settings.readInteger(keys::kSavedSession, keys::kProductID,
+                                                            keys::kProductIDDefault));
+
+    const QString column = settings.readString(keys::kSavedSession, keys::kFilteredColumnS,
+                                               latin(keys::kFilteredColumnSDefault));
+    const int columnIndex = settings.readInteger(keys::kSavedSession, keys::kFilteredColumn,
+                                                 keys::kFilteredColumnDefault);
+    if (!column.isEmpty() && columnIndex >= 0) {
+        selectColumn(*window.fieldlist, columnIndex, column);
+        browser.columnChoice();
+        const int valueIndex = settings.readInteger(keys::kSavedSession, keys::kFilteredValue,
+                                                    keys::kFilteredValueDefault);
+        window.filtervalue->setCurrentIndex(valueIndex < window.filtervalue->count() ? valueIndex
+                                                                                     : -1);
+        window.filtervalue->setEditText(settings.readString(
+            keys::kSavedSession, keys::kFilteredValueS, latin(keys::kFilteredValueSDefault)));
+    }
+
+    const QString filterText = settings.readString(keys::kSavedSession, keys::kFilterString,
+                                                   latin(keys::kFilterStringDefault));
+    if (settings.readBool(keys::kSavedSession, keys::kFilteredState, keys::kFilteredStateDefault) &&
+        !filterText.isEmpty()) {
+        browser.applyMainFilter(filterText);
+    }
+}
+
+void saveSessionState(const Tmainfrm& window, browser::IssueBrowser& browser,
+                      store::SettingsFile& settings) {
+    settings.writeInteger(keys::kSavedSession, keys::kProductID,
+                          selectedProductIndex(*window.lb_projects));
+    settings.writeInteger(keys::kSavedSession, keys::kFilteredColumn,
+                          window.fieldlist->currentIndex());
+    settings.writeString(keys::kSavedSession, keys::kFilteredColumnS,
+                         window.fieldlist->currentText());
+    settings.writeInteger(keys::kSavedSession, keys::kFilteredValue,
+                          window.filtervalue->currentIndex());
+    settings.writeString(keys::kSavedSession, keys::kFilteredValueS,
+                         window.filtervalue->currentText());
+    settings.writeBool(keys::kSavedSession, keys::kFilteredState, browser.mainTable().Filtered());
+    settings.writeString(keys::kSavedSession, keys::kFilterString, browser.mainFilterText());
+}
+
+}  // namespace quorvel::app

@@ -1,0 +1,72 @@
+#include "app/shutdown.h"
+
+#include "app/failure_report.h"
+#include "app/session_state.h"
+#include "app/tmainfrm.h"
+#include "app/window_placement.h"
+#include "browser/issue_browser.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPushButton>
+
+#include <exception>
+
+namespace quorvel::app {
+
+Shutdown::Shutdown(Tmainfrm& window, browser::IssueBrowser& browser)
+    : QObject(&window), window_(window), browser_(browser) {
+    window_.installEventFilter(this);
+    connect(window_.btn_exit, &QPushButton::clicked, this, &Shutdown::onExitClicked);
+}
+
+void Shutdown::saveWindowAndLayouts() {
+    saveWindowPlacement(window_, window_.settingsFile());
+    // The grids show every field in table order until a grid set-up exists;
+    // there is no column layout to save yet.
+}
+
+void Shutdown::closeMainWindow() {
+    saveWindowAndLayouts();
+    saveSessionState(window_, browser_, window_.settingsFile());
+    browser_.mainTable().Close();
+    browser_.subTable().Close();
+}
+
+void Shutdown::exitProgram() {
+    saveWindowAndLayouts();
+    saveSessionState(window_, browser_, window_.settingsFile());
+    engine::TDbfNtxTable& maindb = browser_.mainTable();
+    if (maindb.Active()) {
+        maindb.Refresh();
+        maindb.Close();
+    }
+    exited_ = true;
+    QCoreApplication::quit();
+}
+
+void Shutdown::onExitClicked() {
+    try {
+        exitProgram();
+    } catch (const std::exception& failure) {
+        reportFailure(window_.desktopServices(), &window_, failure);
+    }
+}
+
+bool Shutdown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_ || event->type() != QEvent::Close || exited_) {
+        return QObject::eventFilter(watched, event);
+    }
+    try {
+        closeMainWindow();
+    } catch (const std::exception& failure) {
+        // The failure is reported here rather than thrown through the event
+        // dispatch: the close must be refused, and the window stays open.
+        event->ignore();
+        reportFailure(window_.desktopServices(), &window_, failure);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quorvel::app

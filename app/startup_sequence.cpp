@@ -1,0 +1,148 @@
+#include "app/startup_sequence.h"
+
+#include "app/deferred_caption.h"
+#include "app/session_state.h"
+#include "app/startup_backup.h"
+#include "app/tmainfrm.h"
+#include "app/window_placement.h"
+#include "browser/issue_browser.h"
+#include "browser/last_used_path.h"
+#include "links/website.h"
+#include "store/desktop_services.h"
+#include "store/list_file.h"
+#include "store/program_folder.h"
+#include "store/settings_file.h"
+#include "store/settings_keys.h"
+#include "store/text_codec.h"
+#include "translation/translation_manager.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+
+namespace quorvel::app {
+
+namespace keys = store::keys;
+
+namespace {
+
+constexpr char kLanguagesFolder[] = "language";
+constexpr char kFallbackLanguage[] = "langEnglish";
+constexpr char kLanguageFileExtension[] = ".lng";
+constexpr char kServerListFile[] = "servers.txt";
+constexpr char kMissingDatabaseText[] =
+    "Last used database can not be found or path has changed! Please open that manually "
+    "again.";
+constexpr int kProgramFolderPanel = 5;
+
+QString latin(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+bool isFile(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+// The window's own message line, so a language file's translation is shown.
+QString missingDatabaseMessage(const Tmainfrm& window) {
+    return window.messages.isEmpty() ? latin(kMissingDatabaseText) : window.messages.first();
+}
+
+}  // namespace
+
+void selectLanguage(translation::TranslationManager& languages, const store::SettingsFile& settings,
+                    const QString& programFolder) {
+    const QString language =
+        settings.readString(keys::kSettings, keys::kLanguage, latin(keys::kLanguageDefault));
+    const QString folder = store::withTrailingSeparator(
+        store::findIgnoringCase(programFolder, latin(kLanguagesFolder)));
+    languages.SetLangsDir(folder);
+    const qsizetype extension = qsizetype(sizeof kLanguageFileExtension) - 1;
+    if (!language.isEmpty() && isFile(store::findIgnoringCase(folder, language))) {
+        languages.SetCurrentLang(language.chopped(std::min(extension, language.size())));
+    } else if (isFile(store::findIgnoringCase(
+                   folder, latin(kFallbackLanguage) + latin(kLanguageFileExtension)))) {
+        languages.SetCurrentLang(latin(kFallbackLanguage));
+    }
+}
+
+void loadServerList(Tmainfrm& window) {
+    window.serverlist->clear();
+    const QString path = store::findIgnoringCase(window.programFolder(), latin(kServerListFile));
+    const store::TextCodec codec(window.settingsFile().readString(keys::kSettings, keys::kCodePage,
+                                                                  latin(keys::kCodePageDefault)));
+    const std::optional<QStringList> servers = store::readListFile(path, codec);
+    if (servers) {
+        window.serverlist->addItems(*servers);
+    }
+    const bool any = window.serverlist->count() > 0;
+    if (any) {
+        window.serverlist->setCurrentRow(0);
+    }
+    window.updatebtn->setEnabled(any);
+}
+
+void detectFirstStart(store::SettingsFile& settings, const QString& programFolder) {
+    if (settings.keyExists(keys::kDatabase, keys::kDBOpen)) {
+        return;
+    }
+    const QString mainTable = store::findIgnoringCase(programFolder, latin(store::kMainTableFile));
+    if (!isFile(mainTable)) {
+        return;
+    }
+    settings.writeString(keys::kDatabase, keys::kLastUsed, latin(store::kMainTableFile));
+    settings.writeBool(keys::kDatabase, keys::kDBOpen, true);
+}
+
+void reopenLastDatabase(Tmainfrm& window, browser::IssueBrowser& browser) {
+    store::SettingsFile& settings = window.settingsFile();
+    if (!settings.readBool(keys::kDatabase, keys::kDBOpen, keys::kDBOpenDefault)) {
+        return;
+    }
+    const QString lastUsed =
+        settings.readString(keys::kDatabase, keys::kLastUsed, latin(keys::kLastUsedDefault));
+    const QString path = browser::mainTablePathFromLastUsed(window.programFolder(), lastUsed);
+    if (!isFile(path)) {
+        window.desktopServices().showInformation(&window, QStringLiteral("Information"),
+                                                 missingDatabaseMessage(window));
+        return;
+    }
+    browser.reopenDatabase(path);
+    restoreSessionState(window, browser, settings);
+}
+
+void openWebsiteOnFirstStart(Tmainfrm& window) {
+    store::SettingsFile& settings = window.settingsFile();
+    if (settings.readBool(keys::kSettings, keys::kOpenSite, keys::kOpenSiteDefault)) {
+        return;
+    }
+    settings.writeBool(keys::kSettings, keys::kOpenSite, true);
+    links::openProductWebsite(settings, window.desktopServices());
+}
+
+void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
+                        translation::TranslationManager& languages) {
+    store::SettingsFile& settings = window.settingsFile();
+    const QString& programFolder = window.programFolder();
+
+    selectLanguage(languages, settings, programFolder);
+    restoreWindowBounds(window, settings);
+    window.setLogOnName(window.desktopServices().logOnName());
+    window.statusPanel(kProgramFolderPanel)->setText(programFolder);
+    restoreMaximized(window, settings);
+    restorePanelSizes(window, settings);
+    restoreLowerPanel(window, settings);
+    loadServerList(window);
+    ensureBackupFolder(programFolder);
+    runStartupBackup(settings, programFolder);
+    detectFirstStart(settings, programFolder);
+    reopenLastDatabase(window, browser);
+    openWebsiteOnFirstStart(window);
+    startCaptionTimer(window);
+}
+
+}  // namespace quorvel::app

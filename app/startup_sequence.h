@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::browser {
+class IssueBrowser;
+}
+namespace quorvel::store {
+class SettingsFile;
+}
+namespace quorvel::translation {
+class TranslationManager;
+}
+
+namespace quorvel::app {
+
+class Tmainfrm;
+
+// The work the main window does once at the end of its creation, in this
+// order: the interface language, the window's place and panels, the log-on
+// name, the update server list, the backup folder and the start-up backup,
+// first-start detection, reopening the last database with its session, the
+// product website on the first start, and the timer of the final caption.
+//
+// A failure ends the sequence at the failing step and is raised; the window's
+// creation reports it in an error box and opens the window in the state the
+// completed steps left.
+void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
+                        translation::TranslationManager& languages);
+
+// The steps that stand on their own, in the order the sequence runs them.
+
+// Points the translation manager at the languages folder and picks the saved
+// language, or "langEnglish" when the saved one has no file and English has.
+void selectLanguage(translation::TranslationManager& languages, const store::SettingsFile& settings,
+                    const QString& programFolder);
+
+// Fills the update server list from "servers.txt"; the update button works
+// only with at least one server.
+void loadServerList(Tmainfrm& window);
+
+// On the first start, when a main table lies in the program folder, makes it
+// the database that start-up reopens.
+void detectFirstStart(store::SettingsFile& settings, const QString& programFolder);
+
+// Reopens the last used database with its session when the settings ask for
+// it; a database that is gone is told in an information box.
+void reopenLastDatabase(Tmainfrm& window, browser::IssueBrowser& browser);
+
+// Opens the product website once, on the first start.
+void openWebsiteOnFirstStart(Tmainfrm& window);
+
+}  // namespace quorvel::app

@@ -1,0 +1,458 @@
+#include "app/tmainfrm.h"
+
+#include "app/app_resources.h"
+#include "app/button_bar.h"
+#include "app/failure_report.h"
+#include "editors/tmainissuefrm.h"
+#include "editors/tsubissuefrm.h"
+#include "settings/tsettingfrm.h"
+#include "store/settings_file.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace quorvel::app {
+
+namespace {
+
+constexpr int kDesignLeft = 211;
+constexpr int kDesignTop = 62;
+constexpr int kDesignWidth = 987;
+constexpr int kDesignHeight = 701;
+constexpr int kDesignLeftPanelWidth = 200;
+constexpr int kDesignLowerPanelHeight = 280;
+constexpr int kIconButtonSize = 30;
+constexpr int kIconSize = 22;
+constexpr int kIconButtonSpacing = 2;
+
+const char* const kFilterColumns[] = {"VERSION",  "COMPONENT", "SUBJECT",  "DETAILS",
+                                      "CATEGORY", "PRIORITY",  "SEVERITY", "REPORTEDBY",
+                                      "ASSIGNED", "AVAILABLE", "RESULT",   "STATUS"};
+
+struct StatusPanelDesign {
+    const char* text;
+    int width;
+    bool centred;
+    bool raised;
+};
+const StatusPanelDesign kStatusPanels[Tmainfrm::kStatusPanelCount] = {
+    {"MAIN", 50, true, true}, {"", 100, true, false}, {"SUB", 50, true, true},
+    {"", 100, true, false},   {"", 50, false, false},
+};
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* textButton(const char* name, const char* caption, QWidget* parent) {
+    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+
+// A square button of the grids' button columns. The icon comes from the
+// desktop's theme when it has one, else from the pictures shipped with the
+// program, so the buttons never stand empty.
+QToolButton* iconButton(const char* name, const char* themeIcon, const char* shippedIcon,
+                        const char* hint, QWidget* parent) {
+    auto* button = named(new QToolButton(parent), name);
+    const QIcon shipped(QStringLiteral(":/icons/%1.png").arg(QLatin1String(shippedIcon)));
+    button->setIcon(QIcon::fromTheme(QLatin1String(themeIcon), shipped));
+    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setFixedSize(kIconButtonSize, kIconButtonSize);
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setAccessibleName(QString::fromUtf8(hint));
+    button->setAutoRaise(false);
+    return button;
+}
+
+QListWidget* detailLines(const char* name, QWidget* parent) {
+    auto* list = named(new QListWidget(parent), name);
+    // Room for exactly two lines: the subject and the details of the clicked
+    // record.
+    const int lineHeight = list->fontMetrics().lineSpacing() + 4;
+    list->setFixedHeight(2 * lineHeight + 2 * list->frameWidth() + 2);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
+}
+
+QLineEdit* pathBox(const char* name, QWidget* parent) {
+    auto* box = named(new QLineEdit(parent), name);
+    box->setReadOnly(true);
+    return box;
+}
+
+QTableView* issueGrid(const char* name, QWidget* parent) {
+    auto* grid = named(new QTableView(parent), name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(true);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().lineSpacing() + 6);
+    return grid;
+}
+
+QAction* menuEntry(QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void menuSeparator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& services,
+                   StartupSequence startupSequence, QWidget* parent)
+    : QMainWindow(parent), programFolder_(programFolder), services_(services) {
+    ensureAppResources();
+    setObjectName(QStringLiteral("mainfrm"));
+    setWindowTitle(QStringLiteral("Quorvel"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
+
+    auto* central = new QWidget(this);
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    setCentralWidget(central);
+
+    buildButtonBar();
+    centralLayout->addWidget(btn_panel);
+
+    leftsplitter = named(new QSplitter(Qt::Horizontal, central), "leftsplitter");
+    leftsplitter->setChildrenCollapsible(false);
+    centralLayout->addWidget(leftsplitter, 1);
+
+    buildLeftPanel();
+    splitter = named(new QSplitter(Qt::Vertical, leftsplitter), "splitter");
+    splitter->setChildrenCollapsible(false);
+    buildMainPanel();
+    buildSubPanel();
+    leftsplitter->addWidget(leftpanel);
+    leftsplitter->addWidget(splitter);
+    leftsplitter->setStretchFactor(0, 0);
+    leftsplitter->setStretchFactor(1, 1);
+    splitter->addWidget(mainpanel);
+    splitter->addWidget(subpanel);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+
+    buildStatusBar();
+    buildContextMenus();
+
+    messages << QStringLiteral(
+        "Last used database can not be found or path has changed! Please open that manually "
+        "again.");
+
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        button->setCursor(Qt::PointingHandCursor);
+    }
+
+    setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
+    setLeftPanelWidth(kDesignLeftPanelWidth);
+    setLowerPanelHeight(kDesignLowerPanelHeight);
+
+    settingsFile_ =
+        std::make_unique<store::SettingsFile>(store::SettingsFile::inProgramFolder(programFolder_));
+    runStartupSequence(startupSequence);
+}
+
+Tmainfrm::~Tmainfrm() = default;
+
+QString Tmainfrm::versionText() {
+    return QStringLiteral("v2.5");
+}
+
+void Tmainfrm::buildButtonBar() {
+    btn_panel = named(new ButtonBar(centralWidget()), "btn_panel");
+    btn_open = textButton("btn_open", "Open Database", btn_panel);
+    btn_subtable = textButton("btn_subtable", "Hide / Unhide SUB table", btn_panel);
+    btn_settings = textButton("btn_settings", "Settings", btn_panel);
+    btn_about = textButton("btn_about", "About", btn_panel);
+    web_btn = textButton("web_btn", "Website", btn_panel);
+    emailbtn = textButton("emailbtn", "Email", btn_panel);
+    btn_exit = textButton("btn_exit", "Exit", btn_panel);
+    for (QPushButton* button :
+         {btn_open, btn_subtable, btn_settings, btn_about, web_btn, emailbtn, btn_exit}) {
+        btn_panel->addButton(button);
+    }
+
+    connect(btn_settings, &QPushButton::clicked, this, [this] {
+        if (settingsDialog_ != nullptr) {
+            settingsDialog_->exec();
+        }
+    });
+    connect(btn_exit, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void Tmainfrm::buildLeftPanel() {
+    leftpanel = named(new QWidget(leftsplitter), "leftpanel");
+    auto* layout = new QVBoxLayout(leftpanel);
+    layout->setContentsMargins(4, 4, 0, 4);
+
+    productsgroup = named(new QGroupBox(QStringLiteral("PRODUCTS"), leftpanel), "productsgroup");
+    lb_projects = named(new QListWidget(productsgroup), "lb_projects");
+    lb_projects->setAccessibleName(productsgroup->title());
+    auto* productsLayout = new QVBoxLayout(productsgroup);
+    productsLayout->addWidget(lb_projects);
+    layout->addWidget(productsgroup, 1);
+
+    updategroup = named(new QGroupBox(QStringLiteral("Online Update"), leftpanel), "updategroup");
+    updatebtn = textButton("updatebtn", "Check for updates", updategroup);
+    serverlist = named(new QListWidget(updategroup), "serverlist");
+    serverlist->setAccessibleName(updategroup->title());
+    serverlist->hide();
+    auto* updateLayout = new QVBoxLayout(updategroup);
+    updateLayout->addWidget(updatebtn);
+    updateLayout->addWidget(serverlist);
+    layout->addWidget(updategroup, 0);
+}
+
+void Tmainfrm::buildMainPanel() {
+    mainpanel = named(new QWidget(splitter), "mainpanel");
+    auto* panelLayout = new QVBoxLayout(mainpanel);
+    panelLayout->setContentsMargins(4, 4, 4, 0);
+    maingroup = named(new QGroupBox(QStringLiteral("MAIN ISSUES"), mainpanel), "maingroup");
+    panelLayout->addWidget(maingroup);
+    auto* groupLayout = new QVBoxLayout(maingroup);
+
+    filterpanel = named(new QWidget(maingroup), "filterpanel");
+    auto* filterLayout = new QGridLayout(filterpanel);
+    filterLayout->setContentsMargins(0, 0, 0, 0);
+    fieldlbl = named(new QLabel(QStringLiteral("Filtered column"), filterpanel), "fieldlbl");
+    valuelbl = named(new QLabel(QStringLiteral("Filter parameter"), filterpanel), "valuelbl");
+    fieldlist = named(new QComboBox(filterpanel), "fieldlist");
+    for (const char* column : kFilterColumns) {
+        fieldlist->addItem(QString::fromLatin1(column));
+    }
+    fieldlist->setEditable(false);
+    fieldlist->setCurrentIndex(-1);
+    fieldlist->setMinimumWidth(140);
+    fieldlist->setAccessibleName(fieldlbl->text());
+    fieldlbl->setBuddy(fieldlist);
+    filtervalue = named(new QComboBox(filterpanel), "filtervalue");
+    filtervalue->setEditable(true);
+    filtervalue->setInsertPolicy(QComboBox::NoInsert);
+    filtervalue->setMinimumWidth(200);
+    filtervalue->setAccessibleName(valuelbl->text());
+    valuelbl->setBuddy(filtervalue);
+    filterbtn = textButton("filterbtn", "Filter", filterpanel);
+    PicButton1 = textButton("PicButton1", "Disable Filter", filterpanel);
+    filterLayout->addWidget(fieldlbl, 0, 0);
+    filterLayout->addWidget(valuelbl, 0, 1);
+    filterLayout->addWidget(fieldlist, 1, 0);
+    filterLayout->addWidget(filtervalue, 1, 1);
+    filterLayout->addWidget(filterbtn, 1, 2);
+    filterLayout->addWidget(PicButton1, 1, 3);
+    filterLayout->setColumnStretch(4, 1);
+    groupLayout->addWidget(filterpanel);
+
+    auto* body = new QHBoxLayout;
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(kIconButtonSpacing);
+    main_btn_add = iconButton("main_btn_add", "list-add", "add", "Add", maingroup);
+    main_btn_edit = iconButton("main_btn_edit", "document-edit", "edit", "Edit", maingroup);
+    main_btn_delete = iconButton("main_btn_delete", "edit-delete", "delete", "Delete", maingroup);
+    main_btn_attach =
+        iconButton("main_btn_attach", "mail-attachment", "attach", "Open attachment", maingroup);
+    main_btn_link =
+        iconButton("main_btn_link", "applications-internet", "link", "Open link", maingroup);
+    subisbtn = iconButton("subisbtn", "go-down", "subissues", "Show sub-issues", maingroup);
+    for (QToolButton* button :
+         {main_btn_add, main_btn_edit, main_btn_delete, main_btn_attach, main_btn_link, subisbtn}) {
+        button->setEnabled(false);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    body->addLayout(buttons);
+
+    auto* view = new QVBoxLayout;
+    maingrid = issueGrid("maingrid", maingroup);
+    maingrid->setAccessibleName(maingroup->title());
+    main_disp = detailLines("main_disp", maingroup);
+    main_disp->setAccessibleName(maingroup->title());
+    dblocation = pathBox("dblocation", maingroup);
+    dblocation->setAccessibleName(maingroup->title());
+    view->addWidget(maingrid, 1);
+    view->addWidget(main_disp);
+    view->addWidget(dblocation);
+    body->addLayout(view, 1);
+    groupLayout->addLayout(body, 1);
+}
+
+void Tmainfrm::buildSubPanel() {
+    subpanel = named(new QWidget(splitter), "subpanel");
+    auto* panelLayout = new QVBoxLayout(subpanel);
+    panelLayout->setContentsMargins(4, 0, 4, 4);
+    subgroup = named(new QGroupBox(QStringLiteral("SUB_ISSUES"), subpanel), "subgroup");
+    panelLayout->addWidget(subgroup);
+
+    auto* body = new QHBoxLayout(subgroup);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(kIconButtonSpacing);
+    sub_btn_add = iconButton("sub_btn_add", "list-add", "add", "Add", subgroup);
+    sub_btn_edit = iconButton("sub_btn_edit", "document-edit", "edit", "Edit", subgroup);
+    sub_btn_delete = iconButton("sub_btn_delete", "edit-delete", "delete", "Delete", subgroup);
+    sub_btn_attach =
+        iconButton("sub_btn_attach", "mail-attachment", "attach", "Open attachment", subgroup);
+    sub_btn_link =
+        iconButton("sub_btn_link", "applications-internet", "link", "Open link", subgroup);
+    nofilterbtn = iconButton("nofilterbtn", "view-list-details", "allsubissues",
+                             "Show all sub-issues", subgroup);
+    for (QToolButton* button :
+         {sub_btn_add, sub_btn_edit, sub_btn_delete, sub_btn_attach, sub_btn_link}) {
+        button->setEnabled(false);
+        buttons->addWidget(button);
+    }
+    buttons->addWidget(nofilterbtn);
+    buttons->addStretch(1);
+    body->addLayout(buttons);
+
+    auto* view = new QVBoxLayout;
+    subgrid = issueGrid("subgrid", subgroup);
+    subgrid->setAccessibleName(subgroup->title());
+    sub_disp = detailLines("sub_disp", subgroup);
+    sub_disp->setAccessibleName(subgroup->title());
+    subdblocation = pathBox("subdblocation", subgroup);
+    subdblocation->setAccessibleName(subgroup->title());
+    view->addWidget(subgrid, 1);
+    view->addWidget(sub_disp);
+    view->addWidget(subdblocation);
+    body->addLayout(view, 1);
+}
+
+void Tmainfrm::buildStatusBar() {
+    sb_panel = named(new QStatusBar(this), "sb_panel");
+    sb_panel->setSizeGripEnabled(true);
+    setStatusBar(sb_panel);
+    for (int i = 0; i < kStatusPanelCount; ++i) {
+        const StatusPanelDesign& design = kStatusPanels[i];
+        auto* panel = new QLabel(QString::fromLatin1(design.text), sb_panel);
+        panel->setObjectName(QStringLiteral("sb_panel_%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | (design.raised ? QFrame::Raised : QFrame::Sunken));
+        if (design.centred) {
+            panel->setAlignment(Qt::AlignCenter);
+        }
+        const bool last = i == kStatusPanelCount - 1;
+        if (last) {
+            // The last panel holds the program folder; like the desktop's
+            // status bars it takes the rest of the bar instead of cutting the
+            // path after its design width.
+            panel->setMinimumWidth(design.width);
+            sb_panel->addPermanentWidget(panel, 1);
+        } else {
+            panel->setFixedWidth(design.width);
+            sb_panel->addPermanentWidget(panel, 0);
+        }
+        statusPanels_[i] = panel;
+    }
+}
+
+void Tmainfrm::buildContextMenus() {
+    mainpopup = named(new QMenu(this), "mainpopup");
+    Add1 = menuEntry(mainpopup, "Add1", "Add");
+    Edit1 = menuEntry(mainpopup, "Edit1", "Edit");
+    menuSeparator(mainpopup, "N1");
+    Delete1 = menuEntry(mainpopup, "Delete1", "Delete");
+    menuSeparator(mainpopup, "N2");
+    Openattachment1 = menuEntry(mainpopup, "Openattachment1", "Open attachment");
+    menuSeparator(mainpopup, "N3");
+    TableSetup1 = menuEntry(mainpopup, "TableSetup1", "Table Setup");
+    menuSeparator(mainpopup, "N4");
+    Export1 = menuEntry(mainpopup, "Export1", "Export");
+
+    subpopup = named(new QMenu(this), "subpopup");
+    Add2 = menuEntry(subpopup, "Add2", "Add");
+    Edit2 = menuEntry(subpopup, "Edit2", "Edit");
+    menuSeparator(subpopup, "N5");
+    Delete2 = menuEntry(subpopup, "Delete2", "Delete");
+    menuSeparator(subpopup, "N6");
+    Openattachment2 = menuEntry(subpopup, "Openattachment2", "Open attachment");
+    menuSeparator(subpopup, "N7");
+    TableSetup2 = menuEntry(subpopup, "TableSetup2", "Table Setup");
+    menuSeparator(subpopup, "N8");
+    Export2 = menuEntry(subpopup, "Export2", "Export");
+
+    connect(maingrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mainpopup->popup(maingrid->viewport()->mapToGlobal(at)); });
+    connect(subgrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { subpopup->popup(subgrid->viewport()->mapToGlobal(at)); });
+}
+
+void Tmainfrm::runStartupSequence(const StartupSequence& startupSequence) {
+    if (!startupSequence) {
+        return;
+    }
+    try {
+        startupSequence(*this);
+    } catch (const std::exception& failure) {
+        reportFailure(services_, this, failure);
+    }
+}
+
+void Tmainfrm::attachDialogs(editors::Tmainissuefrm* mainIssueEditor,
+                             editors::Tsubissuefrm* subIssueEditor,
+                             settings::Tsettingfrm* settingsDialog) {
+    mainIssueEditor_ = mainIssueEditor;
+    subIssueEditor_ = subIssueEditor;
+    settingsDialog_ = settingsDialog;
+}
+
+bool Tmainfrm::lowerPanelShown() const {
+    return !subpanel->isHidden();
+}
+
+void Tmainfrm::setLowerPanelShown(bool shown) {
+    // Hiding a splitter's widget hides its handle with it.
+    subpanel->setVisible(shown);
+}
+
+int Tmainfrm::lowerPanelHeight() const {
+    return subpanel->height();
+}
+
+void Tmainfrm::setLowerPanelHeight(int height) {
+    const int total =
+        splitter->height() > 0 ? splitter->height() : mainpanel->sizeHint().height() + height;
+    splitter->setSizes({std::max(0, total - height), height});
+}
+
+int Tmainfrm::leftPanelWidth() const {
+    return leftpanel->width();
+}
+
+void Tmainfrm::setLeftPanelWidth(int width) {
+    const int total = leftsplitter->width() > 0 ? leftsplitter->width() : width + 600;
+    leftsplitter->setSizes({width, std::max(0, total - width)});
+}
+
+QLabel* Tmainfrm::statusPanel(int index) const {
+    if (index < 1 || index > kStatusPanelCount) {
+        return nullptr;
+    }
+    return statusPanels_[index - 1];
+}
+
+}  // namespace quorvel::app

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTableView;
+class QToolButton;
+
+namespace quorvel::store {
+class DesktopServices;
+class SettingsFile;
+}  // namespace quorvel::store
+namespace quorvel::editors {
+class Tmainissuefrm;
+class Tsubissuefrm;
+}  // namespace quorvel::editors
+namespace quorvel::settings {
+class Tsettingfrm;
+}
+
+namespace quorvel::app {
+
+class ButtonBar;
+
+// The main window's frame: every panel, control and menu entry, named as the
+// rest of the program (and the language files) know them, in the state they
+// have before the start-up sequence runs. The browser, session and link code
+// drive these controls; this class owns only the layout and the objects that
+// every part shares (settings file, desktop services, program folder,
+// log-on name).
+class Tmainfrm : public QMainWindow {
+    Q_OBJECT
+  public:
+    // The start-up work run at the end of the window's creation, right after
+    // the settings-file object exists. A failure that escapes it is reported
+    // in an error box and the window opens all the same.
+    using StartupSequence = std::function<void(Tmainfrm&)>;
+
+    Tmainfrm(const QString& programFolder, store::DesktopServices& services,
+             StartupSequence startupSequence = {}, QWidget* parent = nullptr);
+    ~Tmainfrm() override;
+
+    const QString& programFolder() const { return programFolder_; }
+    store::SettingsFile& settingsFile() { return *settingsFile_; }
+    store::DesktopServices& desktopServices() { return services_; }
+
+    // Empty until the start-up sequence reads it; then held for the run.
+    const QString& logOnName() const { return logOnName_; }
+    void setLogOnName(const QString& name) { logOnName_ = name; }
+
+    static QString versionText();
+
+    // The dialogs created after this window; the Settings button shows the
+    // settings dialog, and the detail lines read the editors' captions.
+    void attachDialogs(editors::Tmainissuefrm* mainIssueEditor,
+                       editors::Tsubissuefrm* subIssueEditor,
+                       settings::Tsettingfrm* settingsDialog);
+    editors::Tmainissuefrm* mainIssueEditor() const { return mainIssueEditor_; }
+    editors::Tsubissuefrm* subIssueEditor() const { return subIssueEditor_; }
+    settings::Tsettingfrm* settingsDialog() const { return settingsDialog_; }
+
+    // The lower panel and its splitter handle are shown and hidden together.
+    bool lowerPanelShown() const;
+    void setLowerPanelShown(bool shown);
+    int lowerPanelHeight() const;
+    void setLowerPanelHeight(int height);
+    int leftPanelWidth() const;
+    void setLeftPanelWidth(int width);
+
+    // Status bar panel 1..5: "MAIN", main record position, "SUB", sub record
+    // position, program folder.
+    static constexpr int kStatusPanelCount = 5;
+    QLabel* statusPanel(int index) const;
+
+    // Button bar
+    ButtonBar* btn_panel;
+    QPushButton* btn_open;
+    QPushButton* btn_subtable;
+    QPushButton* btn_settings;
+    QPushButton* btn_about;
+    QPushButton* web_btn;
+    QPushButton* emailbtn;
+    QPushButton* btn_exit;
+
+    QSplitter* leftsplitter;
+
+    // Left panel
+    QWidget* leftpanel;
+    QGroupBox* productsgroup;
+    QListWidget* lb_projects;
+    QGroupBox* updategroup;
+    QPushButton* updatebtn;
+    QListWidget* serverlist;  // hidden: the update servers
+
+    QSplitter* splitter;  // between the centre and the lower panel
+
+    // Centre panel
+    QWidget* mainpanel;
+    QGroupBox* maingroup;
+    QWidget* filterpanel;
+    QLabel* fieldlbl;
+    QLabel* valuelbl;
+    QComboBox* fieldlist;
+    QComboBox* filtervalue;
+    QPushButton* filterbtn;
+    QPushButton* PicButton1;
+    QToolButton* main_btn_add;
+    QToolButton* main_btn_edit;
+    QToolButton* main_btn_delete;
+    QToolButton* main_btn_attach;
+    QToolButton* main_btn_link;
+    QToolButton* subisbtn;
+    QTableView* maingrid;
+    QListWidget* main_disp;
+    QLineEdit* dblocation;
+
+    // Lower panel
+    QWidget* subpanel;
+    QGroupBox* subgroup;
+    QToolButton* sub_btn_add;
+    QToolButton* sub_btn_edit;
+    QToolButton* sub_btn_delete;
+    QToolButton* sub_btn_attach;
+    QToolButton* sub_btn_link;
+    QToolButton* nofilterbtn;
+    QTableView* subgrid;
+    QListWidget* sub_disp;
+    QLineEdit* subdblocation;
+
+    QStatusBar* sb_panel;
+
+    // Context menus of the two grids
+    QMenu* mainpopup;
+    QAction* Add1;
+    QAction* Edit1;
+    QAction* Delete1;
+    QAction* Openattachment1;
+    QAction* TableSetup1;
+    QAction* Export1;
+    QMenu* subpopup;
+    QAction* Add2;
+    QAction* Edit2;
+    QAction* Delete2;
+    QAction* Openattachment2;
+    QAction* TableSetup2;
+    QAction* Export2;
+
+    // Message texts of the window, kept here so that they are translated with
+    // the window's other texts. Line 0 is the start-up sequence's message for
+    // a last used database that is gone.
+    QStringList messages;
+
+  private:
+    void buildButtonBar();
+    void buildLeftPanel();
+    void buildMainPanel();
+    void buildSubPanel();
+    void buildStatusBar();
+    void buildContextMenus();
+    void runStartupSequence(const StartupSequence& startupSequence);
+
+    QString programFolder_;
+    store::DesktopServices& services_;
+    std::unique_ptr<store::SettingsFile> settingsFile_;
+    QString logOnName_;
+    std::array<QLabel*, kStatusPanelCount> statusPanels_{};
+    editors::Tmainissuefrm* mainIssueEditor_ = nullptr;
+    editors::Tsubissuefrm* subIssueEditor_ = nullptr;
+    settings::Tsettingfrm* settingsDialog_ = nullptr;
+};
+
+}  // namespace quorvel::app

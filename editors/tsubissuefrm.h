@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace quorvel::editors {
+
+// The sub-issue editor: a modal dialog created once at start-up and reused
+// for every Add and Edit. The main window reads its Subject and Details
+// captions as the headings of its detail lines, so they follow the language.
+class Tsubissuefrm : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tsubissuefrm(QWidget* parent = nullptr);
+
+    QString subjectCaption() const;
+    QString detailsCaption() const;
+
+    QLabel* subjectlbl;
+    QLabel* detailslbl;
+};
+
+}  // namespace quorvel::editors

@@ -1,0 +1,47 @@
+#include "app/failure_report.h"
+
+#include "engine/errors.h"
+#include "store/recording_desktop_services.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+using quorvel::app::failureText;
+using quorvel::app::reportFailure;
+
+TEST(FailureReport, ShowsClassNameColonAndMessage) {
+    struct Case {
+        std::function<void()> raise;
+        QString expected;
+    };
+    const Case cases[] = {
+        {[] { throw quorvel::Exception("Cannot create  /opt/q/backup"); },
+         "Exception: Cannot create  /opt/q/backup"},
+        {[] { throw quorvel::EDatabaseError("maindb: Field 'FOO' not found"); },
+         "EDatabaseError: maindb: Field 'FOO' not found"},
+        {[] { throw quorvel::EConvertError("'x' is not a valid integer value"); },
+         "EConvertError: 'x' is not a valid integer value"},
+        {[] { throw std::runtime_error("disk full"); }, "Exception: disk full"},
+        {[] { throw std::bad_alloc(); }, "Exception: std::bad_alloc"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.raise();
+            FAIL() << "no failure raised";
+        } catch (const std::exception& failure) {
+            EXPECT_EQ(failureText(failure), c.expected);
+        }
+    }
+}
+
+TEST(FailureReport, UsesOneErrorBoxAndNothingElse) {
+    quorvel::store::RecordingDesktopServices services;
+    reportFailure(services, nullptr, quorvel::EDatabaseError("subdb: Not in edit mode"));
+    ASSERT_EQ(services.calls().size(), 1);
+    const quorvel::store::DesktopCall& call = services.calls().front();
+    EXPECT_EQ(call.name, "showError");
+    EXPECT_EQ(call.arguments, QStringList({"Error", "EDatabaseError: subdb: Not in edit mode"}))
+        << call.arguments.join(" | ").toStdString();
+}
