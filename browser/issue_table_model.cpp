@@ -115,16 +115,17 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
     const bool shown = at != rows_.end() && *at == recno;
     const int row = static_cast<int>(at - rows_.begin());
     if (visible && !shown) {
-        // Rows after it move down one place: their cached texts would be
-        // found under the wrong row.
-        cache_.clear();
         beginInsertRows({}, row, row);
         rows_.insert(at, recno);
+        // Rows after it moved one place: their cached texts would be found
+        // under the wrong row. Views may read rows until the list changes, so
+        // the cache is dropped only now.
+        cache_.clear();
         endInsertRows();
     } else if (!visible && shown) {
-        cache_.clear();
         beginRemoveRows({}, row, row);
         rows_.erase(at);
+        cache_.clear();
         endRemoveRows();
     } else if (visible && shown) {
         if (cache_.containsIndex(row)) {

@@ -1,0 +1,159 @@
+#include "browser/distinct_field_texts.h"
+#include "browser/filter_text.h"
+#include "browser/issue_table_settings.h"
+#include "browser/last_used_path.h"
+#include "browser/table_filter.h"
+#include "engine/errors.h"
+#include "issue_tables_fixture.h"
+#include "store/text_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace quorvel::browser {
+namespace {
+
+using testing::mainIssue;
+using testing::writeFile;
+using testing::writeMainTable;
+
+struct QuotedCase {
+    const char* value;
+    const char* quoted;
+};
+
+class QuotedConstantTest : public ::testing::TestWithParam<QuotedCase> {};
+
+TEST_P(QuotedConstantTest, ValueStandsBetweenQuotesWithInnerQuotesDoubled) {
+    EXPECT_EQ(quotedConstant(QString::fromUtf8(GetParam().value)),
+              QString::fromUtf8(GetParam().quoted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, QuotedConstantTest,
+                         ::testing::Values(QuotedCase{"Editor", "'Editor'"}, QuotedCase{"", "''"},
+                                           QuotedCase{"Bob's", "'Bob''s'"}, QuotedCase{"'", "''''"},
+                                           QuotedCase{"a''b", "'a''''b'"},
+                                           QuotedCase{"x' or 'a'='a", "'x'' or ''a''=''a'"}));
+
+TEST(FilterTextTest, FiltersOfTheBrowserJoinColumnsAndQuotedValues) {
+    EXPECT_EQ(productFilter("Editor"), "PRODUCT='Editor'");
+    EXPECT_EQ(columnFilter("STATUS", "Open"), "STATUS='Open'");
+    EXPECT_EQ(productColumnFilter("Bob's", "STATUS", "Open"), "PRODUCT='Bob''s' and STATUS='Open'");
+    EXPECT_EQ(subIssuesFilter("m12"), "ISSUEID='m12'");
+}
+
+struct DateFormatCase {
+    const char* qt;
+    const char* engine;
+};
+
+class DateFormatTest : public ::testing::TestWithParam<DateFormatCase> {};
+
+TEST_P(DateFormatTest, YearIsWidenedAndNamesBecomeNumbers) {
+    EXPECT_EQ(engineShortDateFormat(QString::fromUtf8(GetParam().qt)), GetParam().engine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DateFormatTest,
+                         ::testing::Values(DateFormatCase{"M/d/yy", "M/d/yyyy"},
+                                           DateFormatCase{"dd/MM/yyyy", "dd/MM/yyyy"},
+                                           DateFormatCase{"dd.MM.yy", "dd.MM.yyyy"},
+                                           DateFormatCase{"yyyy-MM-dd", "yyyy-MM-dd"},
+                                           DateFormatCase{"d MMM yyyy", "d MM yyyy"},
+                                           DateFormatCase{"yy'r.' M d", "yyyyr. M d"}));
+
+class ProgramFolderTest : public ::testing::Test {
+  protected:
+    QTemporaryDir root;
+    QString folder() const { return root.path() + "/prog/"; }
+};
+
+TEST_F(ProgramFolderTest, LastUsedIsRelativeInsideTheProgramFolderAndAbsoluteOutside) {
+    QDir().mkpath(folder() + "db1");
+    EXPECT_EQ(lastUsedValueFor(folder(), folder() + "Maindb.dbf"), "Maindb.dbf");
+    EXPECT_EQ(lastUsedValueFor(folder(), folder() + "MAINDB.DBF"), "MAINDB.DBF");
+    EXPECT_EQ(lastUsedValueFor(folder(), folder() + "db1/Maindb.dbf"), "db1/Maindb.dbf");
+    EXPECT_EQ(lastUsedValueFor(folder(), root.path() + "/other/Maindb.dbf"),
+              root.path() + "/other/Maindb.dbf");
+    // A sibling whose name starts like the program folder is outside it.
+    EXPECT_EQ(lastUsedValueFor(folder(), root.path() + "/prog2/Maindb.dbf"),
+              root.path() + "/prog2/Maindb.dbf");
+}
+
+TEST_F(ProgramFolderTest, LastUsedValuesLeadBackToTheTableInAnyCaseAndSeparator) {
+    writeFile(folder() + "db1/maindb.dbf", "x");
+    writeFile(root.path() + "/other/MAINDB.DBF", "x");
+    EXPECT_EQ(mainTablePathFromLastUsed(folder(), "db1/Maindb.dbf"), folder() + "db1/maindb.dbf");
+    EXPECT_EQ(mainTablePathFromLastUsed(folder(), "DB1\\Maindb.dbf"), folder() + "db1/maindb.dbf");
+    EXPECT_EQ(mainTablePathFromLastUsed(folder(), root.path() + "/other/Maindb.dbf"),
+              root.path() + "/other/MAINDB.DBF");
+    const QString absoluteValue = lastUsedValueFor(folder(), root.path() + "/other/MAINDB.DBF");
+    EXPECT_EQ(mainTablePathFromLastUsed(folder(), absoluteValue),
+              root.path() + "/other/MAINDB.DBF");
+}
+
+TEST_F(ProgramFolderTest, SubTableIsFoundBesideTheMainTableInAnyCase) {
+    writeFile(folder() + "a/Maindb.dbf", "x");
+    writeFile(folder() + "a/SUBDB.DBF", "x");
+    writeFile(folder() + "b/Maindb.dbf", "x");
+    EXPECT_EQ(subTablePathBeside(folder() + "a/Maindb.dbf"), folder() + "a/SUBDB.DBF");
+    EXPECT_EQ(subTablePathBeside(folder() + "b/Maindb.dbf"), QString());
+}
+
+class TableWalkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        path = root.path() + "/Maindb.dbf";
+    }
+    void open(const std::vector<testing::Record>& records) {
+        writeMainTable(path, records);
+        configureIssueTable(table, testing::kFixtureDateFormat);
+        table.SetDBFFileName(QFile::encodeName(path).toStdString());
+        table.Open();
+    }
+    QTemporaryDir root;
+    QString path;
+    engine::TDbfNtxTable table{"maindb"};
+    store::TextCodec codec;
+};
+
+TEST_F(TableWalkTest, DistinctTextsKeepTheFirstSpellingAndSkipEmptyOnes) {
+    open({mainIssue("1", "Editor"), mainIssue("2", ""), mainIssue("3", "EDITOR"),
+          mainIssue("4",
+                    "Bob's \xE9"
+                    "diteur"),
+          mainIssue("5", "editor"), mainIssue("6", "Viewer"),
+          mainIssue("7",
+                    "Bob's \xC9"
+                    "DITEUR")});
+    const QStringList products = distinctFieldTexts(table, store::main_table::PRODUCT, codec);
+    EXPECT_EQ(products, (QStringList{"Editor",
+                                     QString::fromUtf8("Bob's \xC3\xA9"
+                                                       "diteur"),
+                                     "Viewer"}));
+    // The walk ends on the last visible record, with the views resumed.
+    EXPECT_EQ(table.RecNo(), 7);
+    EXPECT_FALSE(table.ControlsDisabled());
+}
+
+TEST_F(TableWalkTest, FilterWithAQuoteSelectsExactlyThatValue) {
+    open({mainIssue("1", "Bob's"), mainIssue("2", "Bob"), mainIssue("3", "bob's")});
+    applyFilter(table, codec, productFilter("Bob's"));
+    EXPECT_EQ(table.VisibleRecordNumbers(), (std::vector<std::uint32_t>{1}));
+    EXPECT_TRUE(table.Filtered());
+    EXPECT_EQ(filterText(table, codec), "PRODUCT='Bob''s'");
+}
+
+TEST_F(TableWalkTest, RefusedFilterLeavesTheTableUnfilteredAndViewsResumed) {
+    open({mainIssue("1", "A"), mainIssue("2", "B")});
+    applyFilter(table, codec, productFilter("A"));
+    EXPECT_THROW(applyFilter(table, codec, "PRODUCT='A' and"), Exception);
+    EXPECT_FALSE(table.Filtered());
+    EXPECT_FALSE(table.ControlsDisabled());
+    EXPECT_EQ(table.VisibleRecordNumbers().size(), 2u);
+}
+
+}  // namespace
+}  // namespace quorvel::browser

@@ -1,0 +1,176 @@
+#include "browser/grid_cursor_link.h"
+#include "browser/issue_table_model.h"
+#include "browser/issue_table_settings.h"
+#include "browser/table_filter.h"
+#include "issue_tables_fixture.h"
+#include "store/text_codec.h"
+
+#include <QAbstractItemModelTester>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::browser;
+namespace mt = store::main_table;
+
+class IssueTableModelTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir root_;
+    QString path_;
+    std::unique_ptr<engine::TDbfNtxTable> table_;
+    store::TextCodec codec_;
+
+    void openTable(const std::vector<testing::Record>& records) {
+        testing::writeMainTable(path_, records);
+        table_ = std::make_unique<engine::TDbfNtxTable>("maindb");
+        configureIssueTable(*table_, testing::kFixtureDateFormat);
+        table_->SetDBFFileName(QFile::encodeName(path_).toStdString());
+        table_->Open();
+    }
+
+    std::vector<testing::Record> numberedIssues(int count) {
+        std::vector<testing::Record> records;
+        for (int i = 1; i <= count; ++i) {
+            records.push_back(testing::mainIssue("m" + std::to_string(i), i % 2 ? "Odd" : "Even"));
+        }
+        return records;
+    }
+
+    QString idAt(const IssueTableModel& model, int row) {
+        return model.index(row, mt::ISSUEID).data().toString();
+    }
+
+  private slots:
+    void init() {
+        QVERIFY(root_.isValid());
+        path_ = root_.path() + "/Maindb.dbf";
+    }
+
+    void cleanup() { table_.reset(); }
+
+    void rowsAreTheVisibleRecordsAndColumnsTheFields() {
+        openTable({testing::mainIssue("m1", "Editor", "Open", "", "", "15/01/2024"),
+                   testing::mainIssue("m2", "Viewer", "Closed"),
+                   testing::mainIssue("m3", "Editor")});
+        table_->First();
+        table_->Next();
+        table_->Delete();
+        IssueTableModel model(*table_, codec_, {mt::STATUS, mt::REMINDERON});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.columnCount(), 25);
+        QCOMPARE(model.headerData(mt::PRODUCT, Qt::Horizontal).toString(), QString("PRODUCT"));
+        QCOMPARE(model.headerData(mt::REMINDERON, Qt::Horizontal).toString(),
+                 QString("REMINDERON"));
+        QCOMPARE(idAt(model, 0), QString("m1"));
+        QCOMPARE(idAt(model, 1), QString("m3"));
+        QCOMPARE(model.index(0, 0).data(IssueTableModel::StatusTextRole).toString(),
+                 QString("Open"));
+        QCOMPARE(model.index(0, 3).data(IssueTableModel::ReminderDateRole).toDate(),
+                 QDate(2024, 1, 15));
+        QVERIFY(!model.index(1, 3).data(IssueTableModel::ReminderDateRole).toDate().isValid());
+        QCOMPARE(model.index(1, 0).data(IssueTableModel::RecordNumberRole).toUInt(), 3u);
+        QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
+    }
+
+    void writesChangeOnlyTheRowsOfTheWrittenRecords() {
+        openTable(numberedIssues(6));
+        IssueTableModel model(*table_, codec_, {mt::STATUS, mt::REMINDERON});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        applyFilter(*table_, codec_, "PRODUCT='Odd'");
+        QCOMPARE(model.rowCount(), 3);
+
+        int resets = 0;
+        connect(&model, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+        // An edit that takes a record out of the filter removes its row.
+        table_->SetRecNo(3);
+        table_->Edit();
+        table_->SetEditText(mt::PRODUCT, "Even");
+        table_->Post();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(idAt(model, 0), QString("m1"));
+        QCOMPARE(idAt(model, 1), QString("m5"));
+        // A new record that passes the filter gets a row of its own, in file order.
+        table_->Append();
+        table_->SetEditText(mt::ISSUEID, "m7");
+        table_->SetEditText(mt::PRODUCT, "Odd");
+        table_->Post();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(idAt(model, 2), QString("m7"));
+        // An edit that keeps the record visible refreshes its texts.
+        table_->SetRecNo(1);
+        table_->Edit();
+        table_->SetEditText(mt::SUBJECT, "Changed");
+        table_->Post();
+        QCOMPARE(model.index(0, mt::SUBJECT).data().toString(), QString("Changed"));
+        // A deleted record leaves.
+        table_->SetRecNo(5);
+        table_->Delete();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(idAt(model, 1), QString("m7"));
+        QCOMPARE(resets, 0);
+    }
+
+    void heldBackNotificationsRebuildOnceWhenResumed() {
+        openTable(numberedIssues(4));
+        IssueTableModel model(*table_, codec_, {});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int resets = 0;
+        connect(&model, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+        {
+            ControlsDisabled quiet(*table_);
+            table_->SetFilter("PRODUCT='Even'");
+            table_->SetFiltered(true);
+            table_->First();
+            QCOMPARE(model.rowCount(), 4);
+        }
+        QCOMPARE(resets, 1);
+        QCOMPARE(model.rowCount(), 2);
+        table_->Close();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 0);
+    }
+
+    void decodedRowsStayWithinTheWindowOverALargeTable() {
+        const int count = IssueTableModel::kCacheCapacity * 3 + 17;
+        openTable(numberedIssues(count));
+        IssueTableModel model(*table_, codec_, {});
+        QCOMPARE(model.rowCount(), count);
+        const int rows[] = {0, 1, 250, count - 1, count / 2, count / 2 - 150, 5, count - 400};
+        for (int row : rows) {
+            QCOMPARE(idAt(model, row), QString("m%1").arg(row + 1));
+            QVERIFY(model.cachedRowCount() <= IssueTableModel::kCacheCapacity);
+        }
+        // Walking down row by row reads ahead instead of row by row.
+        for (int row = 0; row < 1500; ++row) {
+            QCOMPARE(idAt(model, row), QString("m%1").arg(row + 1));
+        }
+        QVERIFY(model.cachedRowCount() <= IssueTableModel::kCacheCapacity);
+    }
+
+    void gridRowAndTableRecordFollowEachOther() {
+        openTable(numberedIssues(5));
+        IssueTableModel model(*table_, codec_, {});
+        QTableView view;
+        GridCursorLink link(view, model);
+        table_->SetRecNo(4);
+        QCOMPARE(view.currentIndex().row(), 3);
+        view.setCurrentIndex(model.index(1, 2));
+        QCOMPARE(table_->RecNo(), 2);
+        applyFilter(*table_, codec_, "PRODUCT='Odd'");
+        // After the rows are re-read, the grid shows the table's current record.
+        QCOMPARE(model.rowOfRecord(static_cast<std::uint32_t>(table_->RecNo())),
+                 view.currentIndex().row());
+        QVERIFY(view.selectionModel()->isRowSelected(view.currentIndex().row(), {}));
+    }
+};
+
+QTEST_MAIN(IssueTableModelTest)
+#include "issue_table_model_qtest.moc"
