@@ -12,6 +12,7 @@ namespace quorvel::engine {
 // from the record bytes; character values borrow those bytes.
 class ExprEvaluator {
   public:
+    // The record and the date format are borrowed for the evaluator's lifetime.
     ExprEvaluator(const unsigned char* record, bool trimCType, unsigned filterOptions,
                   std::string_view dateFormat);
 

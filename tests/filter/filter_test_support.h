@@ -77,9 +77,10 @@ inline std::string valueOf(FakeTable& table, const std::string& expression, int 
     TDbfExprParser parser(table);
     table.setCurrent(record - 1);
     std::string result;
+    const std::string dateFormat = table.shortDateFormat();  // the evaluator borrows it
     const std::string failure = failureOf([&] {
         parser.Prepare("(" + expression + ") IS NULL", 0);
-        ExprEvaluator evaluator(table.recordBytes(), table.trimCType(), 0, table.shortDateFormat());
+        ExprEvaluator evaluator(table.recordBytes(), table.trimCType(), 0, dateFormat);
         result = describe(evaluator.evaluate(*parser.Root()->left));
     });
     return failure.empty() ? result : failure;
