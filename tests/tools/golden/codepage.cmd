@@ -18,3 +18,9 @@ quorvel-dbf list notes.dbf --codepage CP1251
 # Quotes and backslashes are escaped in the output.
 quorvel-dbf append notes.dbf "TEXT=say \"hi\" to C:\\temp"
 quorvel-dbf list notes.dbf
+
+# A byte the code page does not define (0x81 in CP1252) reads as U+FFFD
+# instead of hiding the record.
+quorvel-dbf append notes.dbf "TEXT=odd  byte" --codepage ISO-8859-1
+@hex notes.dbf 159 11
+quorvel-dbf list notes.dbf --filter "TEXT='odd*'"
