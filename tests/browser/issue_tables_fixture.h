@@ -32,6 +32,7 @@ using Record = std::vector<std::pair<int, std::string>>;
 template <std::size_t N>
 void writeTable(const QString& path, const std::array<store::FieldDefinition, N>& fields,
                 const std::vector<Record>& records) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     const std::string file = QFile::encodeName(path).toStdString();
     {
         engine::TDbfNtxTable creator("creator");
