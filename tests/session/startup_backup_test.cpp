@@ -1,0 +1,214 @@
+#include "app/startup_backup.h"
+#include "engine/errors.h"
+#include "store/settings_file.h"
+#include "store/settings_keys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <vector>
+
+using quorvel::Exception;
+using quorvel::app::backupSet;
+using quorvel::app::ensureBackupFolder;
+using quorvel::app::runStartupBackup;
+using quorvel::store::SettingsFile;
+namespace k = quorvel::store::keys;
+
+namespace {
+
+class StartupBackupTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir("backup"));
+    }
+
+    QString path(const QString& name) const { return dir.path() + u'/' + name; }
+
+    void write(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray read(const QString& name) const {
+        QFile file(path(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return "<missing>";
+        }
+        return file.readAll();
+    }
+
+    QStringList backupEntries() const {
+        return QDir(path("backup"))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    SettingsFile settings() const { return SettingsFile(path("Quorvel.ini")); }
+
+    int counter() const { return settings().readInteger(k::kDatabase, k::kNeedBackup, -100); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StartupBackupTest, TheBackupSetIsTheTablesLayoutsAndListFilesInOrder) {
+    EXPECT_EQ(backupSet(),
+              (QStringList{"Maindb.dbf", "Subdb.dbf", "status.dbf", "maingrd.dat", "subgrd.dat",
+                           "priority.dat", "severity.dat", "status.dat", "result.dat"}));
+}
+
+TEST_F(StartupBackupTest, TheFirstStartCopiesEveryFileAndLeavesTheCounterAtOne) {
+    for (const QString& name : backupSet()) {
+        write(name, "content of " + name.toUtf8());
+    }
+    write("other.dbf", "not in the set");
+    SettingsFile file = settings();
+    EXPECT_TRUE(runStartupBackup(file, dir.path() + u'/'));
+    for (const QString& name : backupSet()) {
+        EXPECT_EQ(read("backup/" + name), "content of " + name.toUtf8()) << name.toStdString();
+    }
+    EXPECT_EQ(backupEntries().size(), backupSet().size()) << "no other file, no temporary left";
+    EXPECT_EQ(counter(), 1);
+}
+
+struct CounterCase {
+    const char* name;
+    const char* backupFreq;  // nullptr: the key is absent
+    const char* needBackup;  // nullptr: the key is absent
+    std::vector<bool> dueAtEachStart;
+    int counterAfterwards;
+};
+
+class BackupCounterTest : public StartupBackupTest,
+                          public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(BackupCounterTest, BackupsComeWhenTheCounterReachesTheFrequency) {
+    const CounterCase& c = GetParam();
+    SettingsFile file = settings();
+    if (c.backupFreq) {
+        file.writeString(k::kDatabase, k::kBackupFreq, c.backupFreq);
+    }
+    if (c.needBackup) {
+        file.writeString(k::kDatabase, k::kNeedBackup, c.needBackup);
+    }
+    std::vector<bool> due;
+    for (std::size_t start = 0; start < c.dueAtEachStart.size(); ++start) {
+        due.push_back(runStartupBackup(file, dir.path() + u'/'));
+    }
+    EXPECT_EQ(due, c.dueAtEachStart);
+    EXPECT_EQ(counter(), c.counterAfterwards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counter, BackupCounterTest,
+    ::testing::Values(
+        CounterCase{"defaults",
+                    nullptr,
+                    nullptr,
+                    {true, false, false, false, false, true, false, false, false, false, true},
+                    1},
+        CounterCase{"everyStart", "1", nullptr, {true, true, true}, 1},
+        CounterCase{"counterAboveLoweredFrequency", "3", "9", {true, false, false, true}, 1},
+        CounterCase{"counterBelowFrequency", "4", "2", {false, false, true}, 1},
+        CounterCase{"hexadecimalFrequency", "$2", "0", {false, false, true}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupBackupTest, FilesAreFoundWithoutRegardToCaseAndMissingOnesKeepTheirOldCopy) {
+    write("MAINDB.DBF", "new main");
+    write("backup/maindb.dbf", "old main");
+    write("backup/Subdb.dbf", "old sub");
+    write("Priority.DAT", "new priorities");
+    SettingsFile file = settings();
+    runStartupBackup(file, dir.path() + u'/');
+    EXPECT_EQ(read("backup/maindb.dbf"), "new main") << "the old copy is replaced, not doubled";
+    EXPECT_EQ(read("backup/Subdb.dbf"), "old sub");
+    EXPECT_EQ(read("backup/priority.dat"), "new priorities");
+    EXPECT_EQ(backupEntries(), (QStringList{"Subdb.dbf", "maindb.dbf", "priority.dat"}));
+}
+
+TEST_F(StartupBackupTest, ACopyThatFailsIsPassedOverAndTheOthersAreTaken) {
+    write("Maindb.dbf", "new main");
+    write("status.dbf", "new status");
+    write("result.dat", "new results");
+    // A folder where the copy of status.dbf belongs refuses the copy, also to root.
+    ASSERT_TRUE(QDir(path("backup")).mkdir("status.dbf"));
+    SettingsFile file = settings();
+    EXPECT_TRUE(runStartupBackup(file, dir.path() + u'/'));
+    EXPECT_EQ(read("backup/Maindb.dbf"), "new main");
+    EXPECT_EQ(read("backup/result.dat"), "new results");
+    EXPECT_EQ(backupEntries(), (QStringList{"Maindb.dbf", "result.dat", "status.dbf"}));
+    EXPECT_EQ(counter(), 1);
+}
+
+// Stands for a full disk, also for root: files may not grow beyond `bytes`.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(StartupBackupTest, ACopyCutShortByAFullDiskLeavesTheOldCopyWhole) {
+    const QByteArray big(200 * 1024, 'n');
+    write("Maindb.dbf", big);
+    write("Subdb.dbf", "small sub");
+    write("backup/Maindb.dbf", "old main");
+    SettingsFile file = settings();
+    {
+        const FileSizeLimit limit(100 * 1024);
+        EXPECT_TRUE(runStartupBackup(file, dir.path() + u'/'));
+    }
+    EXPECT_EQ(read("backup/Maindb.dbf"), "old main");
+    EXPECT_EQ(read("backup/Subdb.dbf"), "small sub");
+    EXPECT_EQ(backupEntries(), (QStringList{"Maindb.dbf", "Subdb.dbf"})) << "no partial copy left";
+}
+
+TEST_F(StartupBackupTest, ARefusedCounterWriteIsRaised) {
+    write("blocker", "a file where a folder should be");
+    SettingsFile file(path("blocker/Quorvel.ini"));
+    EXPECT_THROW(runStartupBackup(file, dir.path() + u'/'), Exception);
+}
+
+TEST(BackupFolderTest, AMissingFolderIsCreatedAndAnExistingOneFoundInAnyCase) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u'/';
+    EXPECT_EQ(ensureBackupFolder(folder), folder + "backup/");
+    EXPECT_TRUE(QFileInfo(folder + "backup").isDir());
+
+    QTemporaryDir other;
+    ASSERT_TRUE(QDir(other.path()).mkdir("Backup"));
+    EXPECT_EQ(ensureBackupFolder(other.path() + u'/'), other.path() + "/Backup/");
+    EXPECT_FALSE(QFileInfo(other.path() + "/backup").exists());
+}
+
+TEST(BackupFolderTest, AFolderThatCannotBeCreatedFailsWithTheExactMessage) {
+    QTemporaryDir dir;
+    const QString programFolder = dir.path() + "/gone/";
+    try {
+        ensureBackupFolder(programFolder);
+        FAIL() << "creating the folder must fail";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.className(), "Exception");
+        EXPECT_EQ(e.message(), "Cannot create  " + programFolder.toStdString() + "backup");
+    }
+}
+
+}  // namespace
