@@ -320,7 +320,7 @@ std::optional<bool> parseBoolean(const std::string& text) {
 }  // namespace
 
 std::string TDbfTable::textOf(const unsigned char* record, int field) const {
-    const TDbfFieldDef& def = Fields(field);
+    const TDbfFieldDef& def = fieldDefs_[field];
     const unsigned char* p = record + def.Offset;
     switch (def.field_type) {
         case 'C': {
@@ -350,8 +350,7 @@ std::string TDbfTable::textOf(const unsigned char* record, int field) const {
 }
 
 std::string TDbfTable::GetEditText(int field) const {
-    const TDbfFieldDef& def = Fields(field);
-    (void)def;
+    Fields(field);  // refuses a closed table and a field that does not exist
     const unsigned char* record = recordBytes();
     return record ? textOf(record, field) : std::string();
 }

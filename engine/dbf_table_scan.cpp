@@ -65,6 +65,7 @@ bool TDbfTable::IsRecordVisible(std::uint32_t recno) {
 }
 
 std::string TDbfTable::FieldTextOf(const std::string& recordBytes, int field) const {
+    Fields(field);  // refuses a closed table and a field that does not exist
     if (recordBytes.size() < recordLength_) {
         return std::string();
     }

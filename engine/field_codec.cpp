@@ -64,10 +64,11 @@ DbfDate dateFromDayNumber(int64_t days) {
 std::optional<std::string_view> decodeCharField(const unsigned char* bytes, int length,
                                                 bool trim) {
     const char* text = reinterpret_cast<const char*>(bytes);
-    size_t n = 0;
-    while (n < static_cast<size_t>(length) && text[n] != '\0') {
-        ++n;
-    }
+    // memchr and the backward trim keep this cheap: every grid cell and
+    // every filter test of a character field comes through here.
+    const void* nul = std::memchr(text, '\0', static_cast<size_t>(length));
+    size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text)
+                   : static_cast<size_t>(length);
     if (trim) {
         while (n > 0 && text[n - 1] == ' ') {
             --n;

@@ -1,0 +1,143 @@
+#pragma once
+
+// Builds main issue tables of any size for benchmarks: the 25-field,
+// 900-byte record layout of Maindb.dbf, every tenth record deleted, products
+// and statuses drawn from small sets, some subjects mentioning a crash.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/dbf_table.h"
+
+namespace quorvel::bench {
+
+struct IssueField {
+    const char* name;
+    char type;
+    int width;
+};
+
+inline const std::vector<IssueField>& mainTableFields() {
+    static const std::vector<IssueField> fields = {
+        {"ISSUEID", 'C', 15},   {"PRODUCT", 'C', 40},     {"VERSION", 'C', 10},
+        {"COMPONENT", 'C', 25}, {"SUBJECT", 'C', 80},     {"DETAILS", 'C', 200},
+        {"CATEGORY", 'C', 20},  {"PRIORITY", 'C', 20},    {"SEVERITY", 'C', 20},
+        {"REPORTEDON", 'D', 8}, {"REPORTEDBY", 'C', 50},  {"ASSIGNED", 'C', 50},
+        {"DUE", 'D', 8},        {"STARTED", 'D', 8},      {"FINISHED", 'D', 8},
+        {"AVAILABLE", 'C', 10}, {"ATTACHMENT", 'C', 150}, {"RESULT", 'C', 25},
+        {"STATUS", 'C', 20},    {"COMPLETED", 'D', 8},    {"CREATEDON", 'D', 8},
+        {"CREATEDBY", 'C', 50}, {"MODIFIEDON", 'D', 8},   {"MODIFIEDBY", 'C', 50},
+        {"REMINDERON", 'D', 8},
+    };
+    return fields;
+}
+
+inline const std::vector<std::string>& issueProducts() {
+    static const std::vector<std::string> p = {"Editor",    "Viewer",  "Compiler", "Debugger",
+                                               "Installer", "Reports", "Sync"};
+    return p;
+}
+
+inline const std::vector<std::string>& issueStatuses() {
+    static const std::vector<std::string> s = {"Open", "Closed", "In progress", "Resolved",
+                                               "Rejected"};
+    return s;
+}
+
+// Offsets of PRODUCT and STATUS in a record of this layout.
+inline constexpr int kProductOffset = 16;
+inline constexpr int kProductWidth = 40;
+inline constexpr int kStatusOffset = 748;
+inline constexpr int kStatusWidth = 20;
+inline constexpr int kMainRecordLength = 900;
+
+// Writes a main table of `records` records to path (replacing any file).
+// Record n is deleted when n is a multiple of 10; its product and status
+// follow a fixed pseudo-random sequence from seed.
+inline void generateIssueTable(const std::string& path, std::uint32_t records,
+                               std::uint32_t seed = 12345) {
+    {
+        engine::TDbfTable creator("generator");
+        creator.SetDBFFileName(path);
+        for (const IssueField& f : mainTableFields()) {
+            creator.DBFFieldDefs().Add(f.name, f.type, f.width);
+        }
+        creator.CreateTable();
+    }
+    std::FILE* out = std::fopen(path.c_str(), "r+b");
+    if (out == nullptr) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    std::vector<int> offsets;
+    int offset = 1;
+    for (const IssueField& f : mainTableFields()) {
+        offsets.push_back(offset);
+        offset += f.width;
+    }
+    auto put = [&](std::string& rec, int field, const std::string& text) {
+        const size_t width =
+            static_cast<size_t>(mainTableFields()[static_cast<size_t>(field)].width);
+        std::memcpy(rec.data() + offsets[static_cast<size_t>(field)], text.data(),
+                    std::min(text.size(), width));
+    };
+    std::uint32_t state = seed;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    std::fseek(out, 0, SEEK_END);
+    // The header length of a new table counts its end-of-file marker, so
+    // record 1 starts right after it.
+    const long headerLength = std::ftell(out);
+    std::fseek(out, headerLength, SEEK_SET);
+    std::string block;
+    block.reserve(1u << 20);
+    for (std::uint32_t n = 1; n <= records; ++n) {
+        std::string rec(kMainRecordLength, ' ');
+        rec[0] = n % 10 == 0 ? '*' : ' ';
+        char id[32];
+        std::snprintf(id, sizeof id, "M%u", n);
+        put(rec, 0, id);
+        put(rec, 1, issueProducts()[next() % issueProducts().size()]);
+        put(rec, 2, "2.5");
+        put(rec, 3, "core");
+        const std::uint32_t s = next() % 8;
+        put(rec, 4,
+            s == 0 ? "Program crash on save"
+                   : (s == 1 ? "Crash when printing" : "Wrong colour in grid"));
+        put(rec, 5, "Details of the issue number " + std::string(id));
+        put(rec, 7, "High");
+        put(rec, 8, "Major");
+        char date[16];
+        std::snprintf(date, sizeof date, "20%02u%02u%02u", 10 + n % 10, 1 + n % 12, 1 + n % 28);
+        put(rec, 9, date);
+        put(rec, 10, "reporter");
+        put(rec, 11, "developer");
+        put(rec, 18, issueStatuses()[next() % issueStatuses().size()]);
+        put(rec, 20, date);
+        put(rec, 21, "bench");
+        block += rec;
+        if (block.size() >= (1u << 20) || n == records) {
+            if (std::fwrite(block.data(), 1, block.size(), out) != block.size()) {
+                std::fclose(out);
+                throw std::runtime_error("cannot write " + path);
+            }
+            block.clear();
+        }
+    }
+    std::fputc(0x1A, out);
+    unsigned char count[4] = {static_cast<unsigned char>(records & 0xFF),
+                              static_cast<unsigned char>((records >> 8) & 0xFF),
+                              static_cast<unsigned char>((records >> 16) & 0xFF),
+                              static_cast<unsigned char>(records >> 24)};
+    std::fseek(out, 4, SEEK_SET);
+    std::fwrite(count, 1, 4, out);
+    std::fclose(out);
+}
+
+}  // namespace quorvel::bench
