@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/dbf_table.h"
+#include "tests/engine/dbf_test_support.h"
+
+using namespace quorvel::engine;
+using namespace quorvel::engine::test;
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    return std::string(QUORVEL_TEST_DATA) + "/" + name;
+}
+
+// Every visible record as "text|text|..." through GetEditText.
+std::vector<std::string> rows(TDbfTable& table) {
+    std::vector<std::string> out;
+    for (table.First(); !table.Eof(); table.Next()) {
+        std::string row;
+        for (int i = 0; i < table.FieldCount(); ++i) {
+            row += (i ? "|" : "") + table.GetEditText(i);
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+// A copy of a fixture in a temporary folder, opened as the program opens
+// tables (the fixture itself is never written).
+class FixtureTest : public ::testing::Test {
+  protected:
+    void open(const std::string& name) {
+        std::filesystem::copy_file(fixture(name), dir.file(name));
+        configureAsProgram(table, dir.file(name));
+        table.Open();
+    }
+    TempFolder dir;
+    TDbfNtxTable table{"maindb"};
+};
+
+std::string runCommand(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+            out.append(buffer, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FixtureTest, ReadsPythonDbfTablesWhateverDescriptorBytesTwelveToFifteenHold) {
+    open("python_dbf.dbf");
+    const std::string bytes = readFile(fixture("python_dbf.dbf"));
+    ASSERT_EQ(static_cast<unsigned char>(bytes[32 + 32 + 12]), 16u);  // the habit is there
+    const int offsets[] = {1, 16, 24, 29, 37};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(table.Fields(i).Offset, offsets[i]);
+        EXPECT_EQ(table.Fields(i).extend_type, dbftUndefined);
+    }
+    EXPECT_EQ(table.RecordCount(), 4u);
+    EXPECT_EQ(rows(table),
+              (std::vector<std::string>{"Editor crash|31/12/2009|42|12.50|True", "padded||||",
+                                        "last|02/01/1999|-3|-1.75|False"}));
+    table.SetRecNo(2);
+    for (int i = 1; i < 5; ++i) {
+        EXPECT_TRUE(table.IsFieldNull(i)) << i;
+    }
+}
+
+TEST_F(FixtureTest, ReadsGdalTablesWithZeroDatesAndAsteriskNumbersAsEmpty) {
+    open("gdal_ogr2ogr.dbf");
+    EXPECT_EQ(static_cast<unsigned char>(readFile(fixture("gdal_ogr2ogr.dbf"))[29]), 0x57u);
+    EXPECT_EQ(rows(table),
+              (std::vector<std::string>{"Viewer|02/02/2010|5|3.25", "empty values|||"}));
+    table.Last();
+    EXPECT_TRUE(table.IsFieldNull(1));
+    EXPECT_TRUE(table.IsFieldNull(2));
+    EXPECT_TRUE(table.IsFieldNull(3));
+}
+
+TEST(DbfreadInterop, TablesWrittenByTheEngineReadBackIdentically) {
+    if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) {
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    }
+    TempFolder dir;
+    const std::string path = dir.file("made.dbf");
+    TDbfNtxTable table("maindb");
+    configureAsProgram(table, path);
+    table.DBFFieldDefs().Add("NAME", 'C', 12);
+    table.DBFFieldDefs().Add("DUE", 'D', 8);
+    table.DBFFieldDefs().Add("QTY", 'N', 6);
+    table.DBFFieldDefs().Add("PRICE", 'N', 9, 2);
+    table.DBFFieldDefs().Add("DONE", 'L', 1);
+    table.CreateTable();
+    table.Open();
+    const std::vector<std::vector<std::string>> input = {
+        {"first", "05/03/0987", "12", "3.5", "T"},
+        {"to delete", "", "", "", ""},
+        {"  lead", "29/02/2000", "-40", "-0.25", "F"},
+        {"", "31/12/9999", "0", "0", ""},
+    };
+    for (const auto& values : input) {
+        table.Append();
+        for (int i = 0; i < 5; ++i)
+            table.SetEditText(i, values[static_cast<size_t>(i)]);
+        table.Post();
+    }
+    table.SetRecNo(2);
+    table.Delete();
+    table.Close();
+
+    const std::string script =
+        "import dbfread, sys\n"
+        "for r in dbfread.DBF(sys.argv[1], char_decode_errors='strict'):\n"
+        "    v = ['' if x is None else x.isoformat() if hasattr(x, 'isoformat') else "
+        "('%.2f' % x if isinstance(x, float) else str(x)) for x in r.values()]\n"
+        "    print('|'.join(v))\n";
+    writeFile(dir.file("dump.py"), script);
+    const std::string dumped =
+        runCommand("/usr/bin/python3 " + dir.file("dump.py") + " " + path + " 2>&1");
+    EXPECT_EQ(dumped,
+              "first|0987-03-05|12|3.50|True\n"
+              "  lead|2000-02-29|-40|-0.25|False\n"
+              "|9999-12-31|0|0.00|\n");
+}
