@@ -3,6 +3,8 @@
 #include "engine/errors.h"
 #include "store/integer_text.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace quorvel::store {
@@ -72,26 +74,30 @@ constexpr std::array<SystemColour, kSystemColourCount> kSystemColours{{
 
 constexpr char kNoColourName[] = "clNone";
 
-bool sameName(const QString& text, const char* name) {
-    return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+// Every name a colour text may hold, case-folded, with its stored value.
+const QHash<QString, ColourValue>& colourNames() {
+    static const QHash<QString, ColourValue> names = [] {
+        QHash<QString, ColourValue> result;
+        for (const NamedColour& colour : kNamedColours) {
+            result.insert(QString::fromLatin1(colour.name).toCaseFolded(), colour.value);
+        }
+        for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
+            result.insert(QString::fromLatin1(kSystemColours[i].name).toCaseFolded(),
+                          kSystemColourFlag + static_cast<ColourValue>(i));
+        }
+        result.insert(QString::fromLatin1(kNoColourName).toCaseFolded(), kNoColour);
+        return result;
+    }();
+    return names;
 }
 
 }  // namespace
 
 ColourValue colourFromText(const QString& text) {
     const QString name = text.trimmed();
-    for (const NamedColour& colour : kNamedColours) {
-        if (sameName(name, colour.name)) {
-            return colour.value;
-        }
-    }
-    for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
-        if (sameName(name, kSystemColours[i].name)) {
-            return kSystemColourFlag + static_cast<ColourValue>(i);
-        }
-    }
-    if (sameName(name, kNoColourName)) {
-        return kNoColour;
+    const QHash<QString, ColourValue>& names = colourNames();
+    if (const auto it = names.constFind(name.toCaseFolded()); it != names.cend()) {
+        return *it;
     }
     if (const auto number = parseInteger(name)) {
         return static_cast<ColourValue>(*number);

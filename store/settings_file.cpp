@@ -151,7 +151,8 @@ struct SettingsFile::Parsed {
     }
 };
 
-SettingsFile::SettingsFile(QString path) : path_(std::move(path)) {}
+SettingsFile::SettingsFile(QString path)
+    : path_(std::move(path)), encodedPath_(QFile::encodeName(path_)) {}
 SettingsFile::~SettingsFile() = default;
 SettingsFile::SettingsFile(SettingsFile&&) noexcept = default;
 SettingsFile& SettingsFile::operator=(SettingsFile&&) noexcept = default;
@@ -163,7 +164,7 @@ SettingsFile SettingsFile::inProgramFolder(const QString& programFolder) {
 SettingsFile::FileIdentity SettingsFile::identityOnDisk() const {
     FileIdentity identity;
     struct stat st {};
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+    if (::stat(encodedPath_.constData(), &st) != 0) {
         return identity;
     }
     identity.exists = true;

@@ -81,6 +81,7 @@ class SettingsFile {
     FileIdentity identityOnDisk() const;
 
     QString path_;
+    QByteArray encodedPath_;  // path_ as the file system spells it, for stat()
     mutable std::unique_ptr<Parsed> parsed_;
     mutable FileIdentity identity_;
     mutable std::uint64_t generation_ = 0;
