@@ -104,6 +104,25 @@ ExprValue ExprEvaluator::readField(const ExprField& field) const {
     }
 }
 
+ExprEvaluator::TextRead ExprEvaluator::readText(const TDBFExprNode& node,
+                                                std::string_view& text) const {
+    if (node.kind == NodeKind::Constant) {
+        if (!node.data.isString())
+            return TextRead::NotText;
+        text = node.data.stringValue();
+        return TextRead::Text;
+    }
+    if (node.kind != NodeKind::Field || node.field.letter != 'C')
+        return TextRead::NotText;
+    if (record_ == nullptr)
+        return TextRead::Null;
+    if (auto value = decodeCharField(record_ + node.field.offset, node.field.length, trimCType_)) {
+        text = *value;
+        return TextRead::Text;
+    }
+    return TextRead::Null;
+}
+
 bool ExprEvaluator::equal(const ExprValue& left, const ExprValue& right) const {
     return partialCompare_ ? partialEqual(left, right, rules_)
                            : generalCompare(left, right, rules_) == 0;
@@ -139,6 +158,22 @@ ExprValue ExprEvaluator::evaluateOperator(TDBFExprNode& node) {
         case ExprOperator::IsNotNull:
             return ExprValue::boolean(!evaluate(*node.left).isNull());
         case ExprOperator::Equal: {
+            // The common filter, a character field against a text constant,
+            // is decided on the record bytes without building values.
+            std::string_view lt;
+            std::string_view rt;
+            const TextRead lr = readText(*node.left, lt);
+            if (lr != TextRead::NotText) {
+                const TextRead rr = readText(*node.right, rt);
+                if (lr == TextRead::Text && rr == TextRead::Text) {
+                    return ExprValue::boolean(
+                        partialCompare_ ? partialEqual(lt, rt, rules_.caseInsensitive)
+                                        : generalCompare(ExprValue::view(lt), ExprValue::view(rt),
+                                                         rules_) == 0);
+                }
+                if (rr != TextRead::NotText)
+                    return ExprValue::boolean(lr == rr);  // both Null
+            }
             const ExprValue l = evaluate(*node.left);
             return ExprValue::boolean(equal(l, evaluate(*node.right)));
         }
@@ -163,6 +198,22 @@ ExprValue ExprEvaluator::evaluateOperator(TDBFExprNode& node) {
             }
         }
         case ExprOperator::In: {
+            std::string_view lt;
+            if (partialCompare_ && readText(*node.left, lt) == TextRead::Text) {
+                bool allText = true;
+                for (TDBFExprNode* item : node.args) {
+                    std::string_view it;
+                    if (readText(*item, it) != TextRead::Text) {
+                        allText = false;
+                        break;
+                    }
+                    if (partialEqual(lt, it, rules_.caseInsensitive)) {
+                        return ExprValue::boolean(true);
+                    }
+                }
+                if (allText)
+                    return ExprValue::boolean(false);
+            }
             const ExprValue l = evaluate(*node.left);
             for (TDBFExprNode* item : node.args) {
                 if (equal(l, evaluate(*item)))
@@ -171,6 +222,14 @@ ExprValue ExprEvaluator::evaluateOperator(TDBFExprNode& node) {
             return ExprValue::boolean(false);
         }
         case ExprOperator::Like: {
+            std::string_view lt;
+            std::string_view rt;
+            const TextRead lr = readText(*node.left, lt);
+            if (lr == TextRead::Null)
+                return ExprValue::boolean(false);
+            if (lr == TextRead::Text && readText(*node.right, rt) == TextRead::Text) {
+                return ExprValue::boolean(likeMatch(lt, rt, rules_.caseInsensitive));
+            }
             const ExprValue l = evaluate(*node.left);
             if (l.isNull())
                 return ExprValue::boolean(false);

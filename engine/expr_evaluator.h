@@ -23,6 +23,10 @@ class ExprEvaluator {
     std::string_view dateFormat() const { return rules_.dateFormat; }
 
   private:
+    enum class TextRead { NotText, Text, Null };
+    // A character field or a text constant as characters, without a value
+    // object; NotText for any other node.
+    TextRead readText(const TDBFExprNode& node, std::string_view& text) const;
     ExprValue readField(const ExprField& field) const;
     ExprValue evaluateOperator(TDBFExprNode& node);
     ExprValue evaluateArithmetic(TDBFExprNode& node);
