@@ -3,6 +3,7 @@
 #include "app/app_resources.h"
 #include "app/button_bar.h"
 #include "app/failure_report.h"
+#include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "settings/tsettingfrm.h"
@@ -176,6 +177,7 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
 
     settingsFile_ =
         std::make_unique<store::SettingsFile>(store::SettingsFile::inProgramFolder(programFolder_));
+    createIssueBrowser();
     runStartupSequence(startupSequence);
 }
 
@@ -418,6 +420,59 @@ void Tmainfrm::attachDialogs(editors::Tmainissuefrm* mainIssueEditor,
     mainIssueEditor_ = mainIssueEditor;
     subIssueEditor_ = subIssueEditor;
     settingsDialog_ = settingsDialog;
+    browser_->setDetailCaptions(mainIssueEditor ? mainIssueEditor->subjectlbl : nullptr,
+                                mainIssueEditor ? mainIssueEditor->detailslbl : nullptr,
+                                subIssueEditor ? subIssueEditor->subjectlbl : nullptr,
+                                subIssueEditor ? subIssueEditor->detailslbl : nullptr);
+}
+
+void Tmainfrm::createIssueBrowser() {
+    browser::BrowserWidgets w;
+    w.window = this;
+    w.btn_open = btn_open;
+    w.btn_subtable = btn_subtable;
+    w.lb_projects = lb_projects;
+    w.fieldlist = fieldlist;
+    w.filtervalue = filtervalue;
+    w.filterbtn = filterbtn;
+    w.PicButton1 = PicButton1;
+    w.main_btn_add = main_btn_add;
+    w.main_btn_edit = main_btn_edit;
+    w.main_btn_delete = main_btn_delete;
+    w.main_btn_attach = main_btn_attach;
+    w.main_btn_link = main_btn_link;
+    w.subisbtn = subisbtn;
+    w.maingrid = maingrid;
+    w.main_disp = main_disp;
+    w.dblocation = dblocation;
+    w.subpanel = subpanel;
+    w.sub_btn_add = sub_btn_add;
+    w.sub_btn_edit = sub_btn_edit;
+    w.sub_btn_delete = sub_btn_delete;
+    w.sub_btn_attach = sub_btn_attach;
+    w.sub_btn_link = sub_btn_link;
+    w.nofilterbtn = nofilterbtn;
+    w.subgrid = subgrid;
+    w.sub_disp = sub_disp;
+    w.subdblocation = subdblocation;
+    w.mainPosition = statusPanel(2);
+    w.subPosition = statusPanel(4);
+    w.mainpopup = mainpopup;
+    w.Add1 = Add1;
+    w.Edit1 = Edit1;
+    w.Delete1 = Delete1;
+    w.Openattachment1 = Openattachment1;
+    w.TableSetup1 = TableSetup1;
+    w.Export1 = Export1;
+    w.subpopup = subpopup;
+    w.Add2 = Add2;
+    w.Edit2 = Edit2;
+    w.Delete2 = Delete2;
+    w.Openattachment2 = Openattachment2;
+    w.TableSetup2 = TableSetup2;
+    w.Export2 = Export2;
+    browser_ =
+        std::make_unique<browser::IssueBrowser>(w, programFolder_, *settingsFile_, services_);
 }
 
 bool Tmainfrm::lowerPanelShown() const {

@@ -31,6 +31,9 @@ class Tsubissuefrm;
 namespace quorvel::settings {
 class Tsettingfrm;
 }
+namespace quorvel::browser {
+class IssueBrowser;
+}
 
 namespace quorvel::app {
 
@@ -72,6 +75,10 @@ class Tmainfrm : public QMainWindow {
     editors::Tmainissuefrm* mainIssueEditor() const { return mainIssueEditor_; }
     editors::Tsubissuefrm* subIssueEditor() const { return subIssueEditor_; }
     settings::Tsettingfrm* settingsDialog() const { return settingsDialog_; }
+
+    // The behaviour of the grids, product list and filter panel: it owns the
+    // tables maindb and subdb of the open database.
+    browser::IssueBrowser& issueBrowser() { return *browser_; }
 
     // The lower panel and its splitter handle are shown and hidden together.
     bool lowerPanelShown() const;
@@ -172,6 +179,7 @@ class Tmainfrm : public QMainWindow {
     void buildStatusBar();
     void buildContextMenus();
     void runStartupSequence(const StartupSequence& startupSequence);
+    void createIssueBrowser();
 
     QString programFolder_;
     store::DesktopServices& services_;
@@ -181,6 +189,7 @@ class Tmainfrm : public QMainWindow {
     editors::Tmainissuefrm* mainIssueEditor_ = nullptr;
     editors::Tsubissuefrm* subIssueEditor_ = nullptr;
     settings::Tsettingfrm* settingsDialog_ = nullptr;
+    std::unique_ptr<browser::IssueBrowser> browser_;
 };
 
 }  // namespace quorvel::app
