@@ -263,7 +263,7 @@ void TDbfTable::setState(TDataSetState state) {
 }
 
 void TDbfTable::notifyData() {
-    if (disableCount_ == 0) {
+    if (disableCount_ == 0 && !observers_.empty()) {
         for (TableObserver* o : std::vector<TableObserver*>(observers_)) {
             o->dataChanged(*this);
         }
@@ -271,7 +271,7 @@ void TDbfTable::notifyData() {
 }
 
 void TDbfTable::notifyMoved() {
-    if (disableCount_ == 0) {
+    if (disableCount_ == 0 && !observers_.empty()) {
         for (TableObserver* o : std::vector<TableObserver*>(observers_)) {
             o->currentRecordMoved(*this);
         }
@@ -279,7 +279,7 @@ void TDbfTable::notifyMoved() {
 }
 
 void TDbfTable::notifyWritten(std::uint32_t recno) {
-    if (disableCount_ == 0) {
+    if (disableCount_ == 0 && !observers_.empty()) {
         for (TableObserver* o : std::vector<TableObserver*>(observers_)) {
             o->recordWritten(*this, recno);
         }

@@ -38,6 +38,7 @@ void TDbfTable::ScanVisible(const std::function<void(std::uint32_t)>& visit) {
 
 std::vector<std::uint32_t> TDbfTable::VisibleRecordNumbers() {
     std::vector<std::uint32_t> numbers;
+    numbers.reserve(countRecords());
     ScanVisible([&](std::uint32_t recno) { numbers.push_back(recno); });
     return numbers;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -12,7 +13,9 @@ namespace {
 constexpr unsigned char kBlank = ' ';
 }
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -61,8 +64,7 @@ DbfDate dateFromDayNumber(int64_t days) {
     return DbfDate{static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-std::optional<std::string_view> decodeCharField(const unsigned char* bytes, int length,
-                                                bool trim) {
+std::optional<std::string_view> decodeCharField(const unsigned char* bytes, int length, bool trim) {
     const char* text = reinterpret_cast<const char*>(bytes);
     // memchr and the backward trim keep this cheap: every grid cell and
     // every filter test of a character field comes through here.
@@ -70,6 +72,16 @@ std::optional<std::string_view> decodeCharField(const unsigned char* bytes, int 
     size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - text)
                    : static_cast<size_t>(length);
     if (trim) {
+        // Wide fields are mostly padding: drop it eight blanks at a time.
+        constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+        while (n >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text + n - 8, sizeof word);
+            if (word != kEightBlanks) {
+                break;
+            }
+            n -= 8;
+        }
         while (n > 0 && text[n - 1] == ' ') {
             --n;
         }
@@ -203,8 +215,7 @@ void encodeIntegerField(unsigned char* bytes, int length, std::optional<int64_t>
     putRightAligned(bytes, length, std::to_string(*value));
 }
 
-void encodeFloatField(unsigned char* bytes, int length, int decimals,
-                      std::optional<double> value) {
+void encodeFloatField(unsigned char* bytes, int length, int decimals, std::optional<double> value) {
     if (!value || !std::isfinite(*value)) {
         std::memset(bytes, kBlank, static_cast<size_t>(length));
         return;
@@ -303,14 +314,17 @@ std::optional<DbfDate> parseShortDate(std::string_view text, std::string_view pa
     for (const DateToken& t : tokenizePattern(pattern)) {
         switch (t.kind) {
             case 'd':
-                if (!readNumber(2, d.day)) return std::nullopt;
+                if (!readNumber(2, d.day))
+                    return std::nullopt;
                 break;
             case 'M':
-                if (!readNumber(2, d.month)) return std::nullopt;
+                if (!readNumber(2, d.month))
+                    return std::nullopt;
                 break;
             case 'y': {
                 const size_t start = pos;
-                if (!readNumber(4, d.year)) return std::nullopt;
+                if (!readNumber(4, d.year))
+                    return std::nullopt;
                 if (pos - start <= 2) {
                     // A two-digit year is widened into the current century
                     // window 1950..2049 so text typed short still reads.
@@ -320,11 +334,13 @@ std::optional<DbfDate> parseShortDate(std::string_view text, std::string_view pa
             }
             default:
                 // Separators: any non-digit run stands for the pattern's own.
-                if (pos >= text.size()) return std::nullopt;
+                if (pos >= text.size())
+                    return std::nullopt;
                 if (text.compare(pos, t.text.size(), t.text) == 0) {
                     pos += t.text.size();
                 } else if (!(text[pos] >= '0' && text[pos] <= '9')) {
-                    while (pos < text.size() && !(text[pos] >= '0' && text[pos] <= '9')) ++pos;
+                    while (pos < text.size() && !(text[pos] >= '0' && text[pos] <= '9'))
+                        ++pos;
                 } else {
                     return std::nullopt;
                 }

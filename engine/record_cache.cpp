@@ -28,7 +28,7 @@ void RecordWindow::invalidate() {
     count_ = 0;
 }
 
-std::uint32_t RecordWindow::fetch(std::uint32_t start, std::uint32_t count, bool backward) {
+std::uint32_t RecordWindow::fetch(std::uint32_t start, std::uint32_t count, ReadAhead readAhead) {
     if (count == 0 || start == 0) {
         return 0;
     }
@@ -37,7 +37,8 @@ std::uint32_t RecordWindow::fetch(std::uint32_t start, std::uint32_t count, bool
         return count;
     }
     std::uint32_t readFirst = start;
-    if (backward) {
+    std::uint32_t readCount = readAhead == ReadAhead::none ? count : windowRecords_;
+    if (readAhead == ReadAhead::backward) {
         const std::uint64_t end = static_cast<std::uint64_t>(start) + count;  // one past
         readFirst = end > windowRecords_ ? static_cast<std::uint32_t>(end - windowRecords_) : 1;
         readFirst = std::min(readFirst, start);
@@ -51,8 +52,8 @@ std::uint32_t RecordWindow::fetch(std::uint32_t start, std::uint32_t count, bool
     invalidate();
     const std::int64_t offset =
         headerLength_ + static_cast<std::int64_t>(readFirst - 1) * recordLength_;
-    const std::int64_t got = stream_->ReadAt(
-        offset, buffer_.data(), static_cast<std::int64_t>(windowRecords_) * recordLength_);
+    const std::int64_t got = stream_->ReadAt(offset, buffer_.data(),
+                                             static_cast<std::int64_t>(readCount) * recordLength_);
     first_ = readFirst;
     count_ = got > 0 ? static_cast<std::uint32_t>(got / recordLength_) : 0;
     if (!holds(start)) {
@@ -74,7 +75,7 @@ void TDbfRecordCache::setup(RecordWindow* window, std::uint32_t capacity) {
 
 void TDbfRecordCache::loadFromStart() {
     window_->invalidate();
-    count_ = window_->fetch(1, capacity_, false);
+    count_ = window_->fetch(1, capacity_, RecordWindow::ReadAhead::none);
     first_ = 1;
     backFilled_ = false;
     currentSlot_ = -1;
@@ -94,7 +95,8 @@ void TDbfRecordCache::loadEnd(std::uint32_t recordCount) {
     }
     const std::uint32_t first = recordCount >= capacity_ ? recordCount - capacity_ + 1 : 1;
     window_->invalidate();
-    const std::uint32_t got = window_->fetch(first, recordCount - first + 1, true);
+    const std::uint32_t got =
+        window_->fetch(first, recordCount - first + 1, RecordWindow::ReadAhead::none);
     first_ = first;
     count_ = got;
 }
@@ -103,7 +105,7 @@ void TDbfRecordCache::loadAround(std::uint32_t recno) {
     const std::uint32_t half = capacity_ / 2;
     const std::uint32_t start = recno > half ? recno - half : 1;
     window_->invalidate();
-    count_ = window_->fetch(start, capacity_, false);
+    count_ = window_->fetch(start, capacity_, RecordWindow::ReadAhead::none);
     first_ = start;
     backFilled_ = false;
     currentSlot_ = holds(recno) ? static_cast<int>(recno - start) : 0;
@@ -117,16 +119,11 @@ void TDbfRecordCache::placeForward(std::uint32_t start, std::uint32_t got) {
     currentSlot_ = 0;
 }
 
-void TDbfRecordCache::stepForward() {
-    beforeFirst_ = false;
-    ++currentSlot_;
-    if (currentSlot_ >= lowSlot() && currentSlot_ < highSlot()) {
-        return;
-    }
+void TDbfRecordCache::readNextBlock() {
     // A cache that held nothing (the table had no records when it was
     // loaded) continues from record 1, so records added since are found.
     const std::uint32_t start = count_ == 0 ? 1 : first_ + count_;
-    const std::uint32_t got = window_->fetch(start, capacity_, false);
+    const std::uint32_t got = window_->fetch(start, capacity_, RecordWindow::ReadAhead::forward);
     if (got > 0) {
         placeForward(start, got);
         afterLast_ = false;
@@ -140,7 +137,7 @@ void TDbfRecordCache::stepForward() {
 void TDbfRecordCache::keepHeldRecords() {
     if (count_ > 0 && !(window_->holds(first_) && window_->holds(first_ + count_ - 1))) {
         // A failed read replaced the window: read the held block again.
-        count_ = window_->fetch(first_, count_, false);
+        count_ = window_->fetch(first_, count_, RecordWindow::ReadAhead::none);
     }
 }
 
@@ -153,7 +150,7 @@ void TDbfRecordCache::stepBack() {
     if (count_ > 0 && first_ > 1) {
         const std::uint32_t start = first_ > capacity_ ? first_ - capacity_ : 1;
         const std::uint32_t k = first_ - start;
-        if (window_->fetch(start, k, true) == k) {
+        if (window_->fetch(start, k, RecordWindow::ReadAhead::backward) == k) {
             first_ = start;
             count_ = k;
             backFilled_ = true;
@@ -165,19 +162,6 @@ void TDbfRecordCache::stepBack() {
     keepHeldRecords();
     currentSlot_ = lowSlot() - 1;
     beforeFirst_ = true;
-}
-
-bool TDbfRecordCache::onRecord() const {
-    return !beforeFirst_ && !afterLast_ && count_ > 0 && currentSlot_ >= lowSlot() &&
-           currentSlot_ < highSlot();
-}
-
-std::uint32_t TDbfRecordCache::currentRecno() const {
-    return first_ + static_cast<std::uint32_t>(currentSlot_ - lowSlot());
-}
-
-unsigned char* TDbfRecordCache::currentBytes() {
-    return window_->data(currentRecno());
 }
 
 }  // namespace quorvel::engine

@@ -20,10 +20,13 @@ class RecordWindow {
     void detach();
     // Forgets the held records, so the next fetch reads the file again.
     void invalidate();
+    // How much a fetch that misses reads: just the records asked for (the
+    // cache's own loads), or a whole window after them (walking forward) or
+    // before them (walking back).
+    enum class ReadAhead { none, forward, backward };
     // Makes records start .. start+count-1 available as far as the file has
-    // them and returns how many are. backward places a newly read window so
-    // that it ends at the last requested record (walks towards the start).
-    std::uint32_t fetch(std::uint32_t start, std::uint32_t count, bool backward);
+    // them and returns how many are.
+    std::uint32_t fetch(std::uint32_t start, std::uint32_t count, ReadAhead readAhead);
     bool holds(std::uint32_t recno) const {
         return count_ > 0 && recno >= first_ && recno - first_ < count_;
     }
@@ -55,15 +58,26 @@ class TDbfRecordCache {
     // recordCount is N, the number of whole records in the file.
     void loadEnd(std::uint32_t recordCount);
     void loadAround(std::uint32_t recno);
-    void stepForward();
+    void stepForward() {
+        beforeFirst_ = false;
+        ++currentSlot_;
+        if (currentSlot_ < lowSlot() || currentSlot_ >= highSlot()) {
+            readNextBlock();
+        }
+    }
     void stepBack();
 
     bool beforeFirst() const { return beforeFirst_; }
     bool afterLast() const { return afterLast_; }
     // True when the current slot holds a record and neither flag is set.
-    bool onRecord() const;
-    std::uint32_t currentRecno() const;
-    unsigned char* currentBytes();
+    bool onRecord() const {
+        return !beforeFirst_ && !afterLast_ && count_ > 0 && currentSlot_ >= lowSlot() &&
+               currentSlot_ < highSlot();
+    }
+    std::uint32_t currentRecno() const {
+        return first_ + static_cast<std::uint32_t>(currentSlot_ - lowSlot());
+    }
+    unsigned char* currentBytes() { return window_->data(currentRecno()); }
     bool holds(std::uint32_t recno) const {
         return count_ > 0 && recno >= first_ && recno - first_ < count_;
     }
@@ -79,6 +93,7 @@ class TDbfRecordCache {
     int highSlot() const {  // one past the last held slot
         return backFilled_ ? static_cast<int>(capacity_) : static_cast<int>(count_);
     }
+    void readNextBlock();
     void placeForward(std::uint32_t start, std::uint32_t got);
     void keepHeldRecords();
 
