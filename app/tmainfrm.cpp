@@ -1,6 +1,7 @@
 #include "app/tmainfrm.h"
 
 #include "app/app_resources.h"
+#include "app/bar_button.h"
 #include "app/button_bar.h"
 #include "app/failure_report.h"
 #include "browser/issue_browser.h"
@@ -68,6 +69,10 @@ Widget* named(Widget* widget, const char* name) {
 
 QPushButton* textButton(const char* name, const char* caption, QWidget* parent) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
+}
+
+QPushButton* barButton(const char* name, const char* caption, QWidget* parent) {
+    return named(new BarButton(QString::fromUtf8(caption), parent), name);
 }
 
 // A square button of the grids' button columns. The icon comes from the
@@ -189,13 +194,13 @@ QString Tmainfrm::versionText() {
 
 void Tmainfrm::buildButtonBar() {
     btn_panel = named(new ButtonBar(centralWidget()), "btn_panel");
-    btn_open = textButton("btn_open", "Open Database", btn_panel);
-    btn_subtable = textButton("btn_subtable", "Hide / Unhide SUB table", btn_panel);
-    btn_settings = textButton("btn_settings", "Settings", btn_panel);
-    btn_about = textButton("btn_about", "About", btn_panel);
-    web_btn = textButton("web_btn", "Website", btn_panel);
-    emailbtn = textButton("emailbtn", "Email", btn_panel);
-    btn_exit = textButton("btn_exit", "Exit", btn_panel);
+    btn_open = barButton("btn_open", "Open Database", btn_panel);
+    btn_subtable = barButton("btn_subtable", "Hide / Unhide SUB table", btn_panel);
+    btn_settings = barButton("btn_settings", "Settings", btn_panel);
+    btn_about = barButton("btn_about", "About", btn_panel);
+    web_btn = barButton("web_btn", "Website", btn_panel);
+    emailbtn = barButton("emailbtn", "Email", btn_panel);
+    btn_exit = barButton("btn_exit", "Exit", btn_panel);
     for (QPushButton* button :
          {btn_open, btn_subtable, btn_settings, btn_about, web_btn, emailbtn, btn_exit}) {
         btn_panel->addButton(button);
@@ -262,6 +267,8 @@ void Tmainfrm::buildMainPanel() {
     valuelbl->setBuddy(filtervalue);
     filterbtn = textButton("filterbtn", "Filter", filterpanel);
     PicButton1 = textButton("PicButton1", "Disable Filter", filterpanel);
+    filterbtn->setMinimumWidth(100);
+    PicButton1->setMinimumWidth(110);
     filterLayout->addWidget(fieldlbl, 0, 0);
     filterLayout->addWidget(valuelbl, 0, 1);
     filterLayout->addWidget(fieldlist, 1, 0);
