@@ -48,6 +48,20 @@ TEST(CharField, TrimsTrailingBlanksOnlyAndCutsOnWrite) {
     EXPECT_EQ(decodeCharField(blank, 5, true), std::nullopt);
     EXPECT_EQ(decodeCharField(blank, 5, false), std::optional<std::string_view>("     "));
 
+    // Long padding, padding that is not a multiple of eight, and a NUL that
+    // ends the text early.
+    const unsigned char padded[] = "Editor                                  ";
+    EXPECT_EQ(decodeCharField(padded, 40, true), std::optional<std::string_view>("Editor"));
+    const unsigned char odd[] = "In progress         X";
+    EXPECT_EQ(decodeCharField(odd, 20, true), std::optional<std::string_view>("In progress"));
+    EXPECT_EQ(decodeCharField(odd, 21, true),
+              std::optional<std::string_view>("In progress         X"));
+    const unsigned char nul[] = {'A', 'B', ' ', 0, 'C', ' ', ' ', ' ', ' ', ' '};
+    EXPECT_EQ(decodeCharField(nul, 10, true), std::optional<std::string_view>("AB"));
+    EXPECT_EQ(decodeCharField(nul, 10, false), std::optional<std::string_view>("AB "));
+    const unsigned char blanks[] = "                    ";
+    EXPECT_EQ(decodeCharField(blanks, 20, true), std::nullopt);
+
     unsigned char field[15];
     encodeCharField(field, 15, std::string_view("12345678901234567890"));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(field), 15), "123456789012345");
