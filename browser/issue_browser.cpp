@@ -29,6 +29,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <exception>
 
 namespace quorvel::browser {
 
@@ -179,21 +180,31 @@ void IssueBrowser::reopenDatabase(const QString& mainTablePath) {
 }
 
 void IssueBrowser::closeDatabase() {
-    closeMainTable();
+    // Both tables close even when the first one reports a failure.
+    std::exception_ptr failure;
+    try {
+        closeMainTable();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     closeSubTable();
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 void IssueBrowser::closeMainTable() {
     if (!maindb_.Active()) {
         return;
     }
-    // Closing comes first: a refresh that fails must not keep the old
-    // database open under the new one's name.
+    // A refresh that fails must not keep the old database open, nor its
+    // products and details on show: the table closes and the controls empty
+    // before the failure goes on.
+    std::exception_ptr refreshFailure;
     try {
         maindb_.Refresh();
     } catch (...) {
-        maindb_.Close();
-        throw;
+        refreshFailure = std::current_exception();
     }
     maindb_.Close();
     w_.main_disp->clear();
@@ -204,17 +215,20 @@ void IssueBrowser::closeMainTable() {
     w_.mainPosition->clear();
     switchFilterOff(maindb_);
     w_.dblocation->clear();
+    if (refreshFailure) {
+        std::rethrow_exception(refreshFailure);
+    }
 }
 
 void IssueBrowser::closeSubTable() {
     if (!subdb_.Active()) {
         return;
     }
+    std::exception_ptr refreshFailure;
     try {
         subdb_.Refresh();
     } catch (...) {
-        subdb_.Close();
-        throw;
+        refreshFailure = std::current_exception();
     }
     subdb_.Close();
     w_.sub_disp->clear();
@@ -224,6 +238,9 @@ void IssueBrowser::closeSubTable() {
     w_.subPosition->clear();
     switchFilterOff(subdb_);
     w_.subdblocation->clear();
+    if (refreshFailure) {
+        std::rethrow_exception(refreshFailure);
+    }
 }
 
 void IssueBrowser::openMainTable(const QString& path) {

@@ -1,6 +1,5 @@
 #include "browser/issue_table_model.h"
 #include "browser/row_colours.h"
-#include "browser/wheel_arrow_key_filter.h"
 #include "browser_harness.h"
 #include "engine/errors.h"
 #include "issue_tables_fixture.h"
@@ -318,8 +317,7 @@ class IssueBrowserTest : public QObject {
         openStandard();
         h_->clickMainRow(0);
         const QStringList shown = h_->lines(h_->w.main_disp);
-        WheelArrowKeyFilter wheel;
-        qApp->installEventFilter(&wheel);
+        // The browser turns the wheel into arrow keys for the whole application.
         h_->window.show();
         QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
                          Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -330,6 +328,16 @@ class IssueBrowserTest : public QObject {
                        Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(h_->w.maingrid->viewport(), &up);
         QCOMPARE(h_->browser->mainTable().RecNo(), 1);
+        // A touchpad gesture's start carries no turn and moves nothing.
+        QWheelEvent gestureStart(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(), Qt::NoButton,
+                                 Qt::NoModifier, Qt::ScrollBegin, false);
+        QApplication::sendEvent(h_->w.maingrid->viewport(), &gestureStart);
+        QCOMPARE(h_->browser->mainTable().RecNo(), 1);
+        // A wheel message without a turn and outside a gesture counts as down.
+        QWheelEvent still(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(h_->w.maingrid->viewport(), &still);
+        QCOMPARE(h_->browser->mainTable().RecNo(), 2);
         QCOMPARE(h_->lines(h_->w.main_disp), shown);
         QCOMPARE(h_->w.mainPosition->text(), QString("1 / 3"));
     }
