@@ -1,5 +1,7 @@
 #pragma once
 
+#include "translation/translation_manager.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -170,6 +172,10 @@ class Tmainfrm : public QMainWindow {
     // the window's other texts. Line 0 is the start-up sequence's message for
     // a last used database that is gone.
     QStringList messages;
+
+    // The window's translation manager: the languages folder and the current
+    // language, set by the start-up sequence and the settings dialog.
+    translation::TranslationManager lngmanager;
 
   private:
     void buildButtonBar();
