@@ -69,8 +69,12 @@ QVariant IssueTableModel::headerData(int section, Qt::Orientation orientation, i
         return section >= 0 && section < titles_.size() ? QVariant(titles_.at(section))
                                                         : QVariant();
     }
-    // The row indicator column carries no numbers.
-    return section >= 0 && section < rowCount() ? QVariant(QString()) : QVariant();
+    // The row indicator column marks the table's current record: coloured
+    // rows show no selection, so the marker is what tells where the cursor is.
+    if (section < 0 || section >= rowCount()) {
+        return {};
+    }
+    return section == indicatorRow_ ? QVariant(QString(kCurrentRowMarker)) : QVariant(QString());
 }
 
 Qt::ItemFlags IssueTableModel::flags(const QModelIndex& index) const {
@@ -106,7 +110,22 @@ void IssueTableModel::dataChanged(engine::TDbfTable&) {
 }
 
 void IssueTableModel::currentRecordMoved(engine::TDbfTable&) {
-    emit currentRowChanged(currentRow());
+    announceCurrentRow();
+}
+
+void IssueTableModel::announceCurrentRow() {
+    const int row = currentRow();
+    const int previous = indicatorRow_;
+    indicatorRow_ = row;
+    if (previous != row) {
+        if (previous >= 0 && previous < rowCount()) {
+            emit headerDataChanged(Qt::Vertical, previous, previous);
+        }
+        if (row >= 0) {
+            emit headerDataChanged(Qt::Vertical, row, row);
+        }
+    }
+    emit currentRowChanged(row);
 }
 
 void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
@@ -117,6 +136,7 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
     if (visible && !shown) {
         beginInsertRows({}, row, row);
         rows_.insert(at, recno);
+        indicatorRow_ = -1;  // set again when the cursor settles
         // Rows after it moved one place: their cached texts would be found
         // under the wrong row. Views may read rows until the list changes, so
         // the cache is dropped only now.
@@ -125,6 +145,7 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
     } else if (!visible && shown) {
         beginRemoveRows({}, row, row);
         rows_.erase(at);
+        indicatorRow_ = -1;
         cache_.clear();
         endRemoveRows();
     } else if (visible && shown) {
@@ -157,8 +178,9 @@ void IssueTableModel::rebuild() {
         throw;
     }
     rows_.shrink_to_fit();
+    indicatorRow_ = -1;
     endResetModel();
-    emit currentRowChanged(currentRow());
+    announceCurrentRow();
 }
 
 const IssueTableModel::DecodedRow& IssueTableModel::decodedRow(int row) const {

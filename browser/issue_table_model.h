@@ -48,6 +48,8 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     // row is read in one go.
     static constexpr int kCacheCapacity = 1000;
     static constexpr int kReadAhead = kCacheCapacity / 5;
+    // Shown in the row indicator column beside the current record.
+    static constexpr QChar kCurrentRowMarker{0x25B6};
 
     IssueTableModel(engine::TDbfTable& table, const store::TextCodec& codec,
                     RowColourFields colourFields, QObject* parent = nullptr);
@@ -88,6 +90,7 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     void recordWritten(engine::TDbfTable&, std::uint32_t recno) override;
 
     void rebuild();
+    void announceCurrentRow();
     const DecodedRow& decodedRow(int row) const;
     DecodedRow readRow(int row) const;
 
@@ -96,6 +99,7 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     RowColourFields colourFields_;
     std::vector<std::uint32_t> rows_;
     QStringList titles_;
+    int indicatorRow_ = -1;
     mutable QContiguousCache<DecodedRow> cache_;
 };
 

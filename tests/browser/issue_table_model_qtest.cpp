@@ -162,8 +162,15 @@ class IssueTableModelTest : public QObject {
         GridCursorLink link(view, model);
         table_->SetRecNo(4);
         QCOMPARE(view.currentIndex().row(), 3);
+        // The row indicator marks the current record only.
+        QCOMPARE(model.headerData(3, Qt::Vertical).toString(),
+                 QString(IssueTableModel::kCurrentRowMarker));
+        QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QString());
         view.setCurrentIndex(model.index(1, 2));
         QCOMPARE(table_->RecNo(), 2);
+        QCOMPARE(model.headerData(1, Qt::Vertical).toString(),
+                 QString(IssueTableModel::kCurrentRowMarker));
+        QCOMPARE(model.headerData(3, Qt::Vertical).toString(), QString());
         applyFilter(*table_, codec_, "PRODUCT='Odd'");
         // After the rows are re-read, the grid shows the table's current record.
         QCOMPARE(model.rowOfRecord(static_cast<std::uint32_t>(table_->RecNo())),
