@@ -1,6 +1,7 @@
 #include "app/program_entry.h"
 #include "app/quorvel_application.h"
 #include "app/single_instance_lock.h"
+#include "app/startup_sequence.h"
 #include "store/program_folder.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     quorvel::app::QuorvelApplication application(argc, argv);
     const QString programFolder =
         quorvel::store::withTrailingSeparator(QCoreApplication::applicationDirPath());
-    return quorvel::app::runProgram(application, programFolder, {});
+    return quorvel::app::runProgram(application, programFolder,
+                                    quorvel::app::programStartupSequence());
 }

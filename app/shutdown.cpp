@@ -42,6 +42,7 @@ void Shutdown::exitProgram() {
         maindb.Close();
     }
     exited_ = true;
+    window_.close();
     QCoreApplication::quit();
 }
 

@@ -9,6 +9,7 @@
 #include "browser/last_used_path.h"
 #include "links/website.h"
 #include "store/desktop_services.h"
+#include "store/issue_schema.h"
 #include "store/list_file.h"
 #include "store/program_folder.h"
 #include "store/settings_file.h"
@@ -143,6 +144,12 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
     reopenLastDatabase(window, browser);
     openWebsiteOnFirstStart(window);
     startCaptionTimer(window);
+}
+
+Tmainfrm::StartupSequence programStartupSequence() {
+    return [](Tmainfrm& window) {
+        runStartupSequence(window, window.issueBrowser(), window.lngmanager);
+    };
 }
 
 }  // namespace quorvel::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/tmainfrm.h"
+
 #include <QString>
 
 namespace quorvel::browser {
@@ -27,6 +29,10 @@ class Tmainfrm;
 // completed steps left.
 void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
                         translation::TranslationManager& languages);
+
+// The start-up work of the running program, for the main window's creation:
+// the sequence with the window's browser and translation manager.
+Tmainfrm::StartupSequence programStartupSequence();
 
 // The steps that stand on their own, in the order the sequence runs them.
 

@@ -4,6 +4,7 @@
 #include "app/bar_button.h"
 #include "app/button_bar.h"
 #include "app/failure_report.h"
+#include "app/shutdown.h"
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
@@ -183,6 +184,8 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
     settingsFile_ =
         std::make_unique<store::SettingsFile>(store::SettingsFile::inProgramFolder(programFolder_));
     createIssueBrowser();
+    // Close and Exit save the session even after a failed start-up.
+    new Shutdown(*this, *browser_);
     runStartupSequence(startupSequence);
 }
 
@@ -211,7 +214,6 @@ void Tmainfrm::buildButtonBar() {
             settingsDialog_->exec();
         }
     });
-    connect(btn_exit, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void Tmainfrm::buildLeftPanel() {
