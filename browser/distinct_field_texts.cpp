@@ -18,8 +18,23 @@ QStringList distinctFieldTexts(engine::TDbfTable& table, int field, const store:
     // bytes, and only a new byte spelling is decoded and compared by case.
     std::unordered_set<std::string> seenBytes;
     QSet<QString> seenFolded;
+    // A character field's text is its bytes up to a NUL without the trailing
+    // blanks; they are read in place instead of copied for every record.
+    const bool characterField = table.Fields(field).field_type == 'C' && table.TrimCType();
+    std::string text;
     for (table.First(); !table.Eof(); table.Next()) {
-        const std::string text = table.GetEditText(field);
+        if (characterField) {
+            std::string_view bytes = table.FieldBytes(field);
+            bytes = bytes.substr(0, bytes.find('\0'));
+            const auto end = bytes.find_last_not_of(' ');
+            bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
+            if (bytes.empty() || seenBytes.find(std::string(bytes)) != seenBytes.end()) {
+                continue;
+            }
+            text.assign(bytes);
+        } else {
+            text = table.GetEditText(field);
+        }
         if (text.empty() || !seenBytes.insert(text).second) {
             continue;
         }
