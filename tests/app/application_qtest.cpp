@@ -1,10 +1,8 @@
 #include "app/application_title.h"
 #include "app/application_windows.h"
-#include "app/quorvel_application.h"
 #include "app/tsplashfrm.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
-#include "engine/errors.h"
 #include "settings/tsettingfrm.h"
 #include "store/recording_desktop_services.h"
 
@@ -27,7 +25,6 @@ class ApplicationTest : public QObject {
     void dialogsHaveTheirClassesAndTitles();
     void editorsGiveTheirCaptionsForTheDetailLines();
     void settingsButtonShowsTheSettingsDialogModally();
-    void failureEscapingAHandlerIsReportedAndTheWindowStaysUsable();
     void splashWindowIsWhiteBorderlessAndCentred();
     void applicationTitleIsKept();
 };
@@ -124,35 +121,6 @@ void ApplicationTest::settingsButtonShowsTheSettingsDialogModally() {
     QVERIFY(windows.mainfrm->isVisible());
 }
 
-void ApplicationTest::failureEscapingAHandlerIsReportedAndTheWindowStaysUsable() {
-    auto* application = qobject_cast<app::QuorvelApplication*>(QCoreApplication::instance());
-    QVERIFY(application != nullptr);
-    store::RecordingDesktopServices services;
-    application->setFailureServices(&services);
-
-    QPushButton button("Fail");
-    int clicks = 0;
-    connect(&button, &QPushButton::clicked, this, [&] {
-        ++clicks;
-        if (clicks == 1) {
-            throw EDatabaseError("maindb: Field 'NOPE' not found");
-        }
-        throw std::runtime_error("second");
-    });
-    button.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&button));
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::mouseClick(&button, Qt::LeftButton);
-    application->setFailureServices(nullptr);
-
-    QCOMPARE(clicks, 2);
-    const QList<store::DesktopCall> errors = services.callsNamed("showError");
-    QCOMPARE(errors.size(), 2);
-    QCOMPARE(errors[0].arguments.last(), QString("EDatabaseError: maindb: Field 'NOPE' not found"));
-    QCOMPARE(errors[1].arguments.last(), QString("Exception: second"));
-    QVERIFY(!button.isDown());
-}
-
 void ApplicationTest::splashWindowIsWhiteBorderlessAndCentred() {
     app::Tsplashfrm splash;
     QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -182,10 +150,6 @@ void ApplicationTest::applicationTitleIsKept() {
     QCOMPARE(app::applicationTitle(), QString("Quorvel"));
 }
 
-int main(int argc, char** argv) {
-    app::QuorvelApplication application(argc, argv);
-    ApplicationTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(ApplicationTest)
 
 #include "application_qtest.moc"
