@@ -92,6 +92,8 @@ void TDbfTable::Open() {
         releaseAfterFailedOpen();
         throw;
     }
+    knownRecordCount_ = countRecords();
+    changeVisibleSet();
     notifyData();
 }
 
@@ -173,6 +175,7 @@ void TDbfTable::Close() {
     appendLocked_ = false;
     eof_ = bof_ = true;
     setState(TDataSetState::dsInactive);
+    changeVisibleSet();
     notifyData();
 }
 

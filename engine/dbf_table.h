@@ -161,6 +161,12 @@ class TDbfTable : public ExprHost {
     // SetDeleted, compiled filter with Filtered), in file order. Memory use
     // does not grow with the table. Filter evaluation failures are raised.
     void ScanVisible(const std::function<void(std::uint32_t recno)>& visit);
+    // The same pass, also handing over each visible record's bytes as in the
+    // file (deletion flag first, record length bytes). The bytes are valid
+    // only during the call; the current record and the cursor stay as they
+    // are, so a pending edit is not seen.
+    void ScanVisibleRecords(
+        const std::function<void(std::uint32_t recno, const unsigned char* record)>& visit);
     std::vector<std::uint32_t> VisibleRecordNumbers();
     // Whether record recno exists and passes the visibility test.
     bool IsRecordVisible(std::uint32_t recno);
@@ -170,6 +176,15 @@ class TDbfTable : public ExprHost {
     // GetEditText's conversion applied to record bytes read by
     // ReadRecordBytes.
     std::string FieldTextOf(const std::string& recordBytes, int field) const;
+    // The same for a whole record handed over by ScanVisibleRecords.
+    std::string FieldTextOf(const unsigned char* record, int field) const;
+    // Changes whenever the set of visible records or their bytes may have
+    // changed: open, close, filtering or SetDeleted switched, Refresh, a record
+    // written, appended or deleted (also a write that failed half way), or a
+    // record count that differs from the one last seen (another process
+    // appended). Walking the cursor leaves it alone, so a view that already
+    // shows this generation has nothing to re-read.
+    std::uint64_t VisibleSetGeneration() const { return visibleSetGeneration_; }
 
     // ---- ExprHost -------------------------------------------------------------
     const ExprField* findField(std::string_view fieldName) const override;
@@ -239,6 +254,7 @@ class TDbfTable : public ExprHost {
     void notifyData();
     void notifyMoved();
     void notifyWritten(std::uint32_t recno);
+    void changeVisibleSet() { ++visibleSetGeneration_; }
 
     std::string name_;
     std::string fileName_;
@@ -277,6 +293,8 @@ class TDbfTable : public ExprHost {
     int disableCount_ = 0;
     TDataSetState disabledState_ = TDataSetState::dsInactive;
     std::vector<TableObserver*> observers_;
+    std::uint64_t visibleSetGeneration_ = 0;
+    std::uint32_t knownRecordCount_ = 0;
 };
 
 // The table class every table of the program uses: a TDbfTable whose lock

@@ -144,6 +144,11 @@ std::uint32_t TDbfTable::countRecords() {
                                 ? static_cast<std::uint32_t>((size - headerLength_) / recordLength_)
                                 : 0;
     writeU32(header_ + 4, n);
+    if (n != knownRecordCount_) {
+        // Records came or went behind the cursor's back (another process).
+        knownRecordCount_ = n;
+        changeVisibleSet();
+    }
     return n;
 }
 
@@ -241,6 +246,7 @@ void TDbfTable::SetRecNo(std::int64_t n) {
 }
 
 void TDbfTable::refreshView() {
+    changeVisibleSet();
     if (current_.present) {
         cache_.loadAround(current_.recno);  // re-reads the block from the file
     }

@@ -175,6 +175,9 @@ void TDbfTable::postEdit() {
     if (!lockRecord(n)) {
         throw EDatabaseError("TDbfTable.InternalPost: Can not lock DBF record.");
     }
+    // Counted before writing: a write that fails half way may have changed
+    // the file all the same.
+    changeVisibleSet();
     try {
         writeOrRaise(recordOffset(n), current_.own.data(), recordLength_);
     } catch (...) {
@@ -198,6 +201,7 @@ void TDbfTable::postInsert() {
         unlockHeader();
         throw EDatabaseError("TDbfTable.InternalAddRecord: Can not lock DBF record.");
     }
+    changeVisibleSet();
     try {
         // The record goes first and the header after it: a process that dies
         // in between leaves the record in the file, and the count is taken
@@ -216,6 +220,7 @@ void TDbfTable::postInsert() {
             throw;
         }
         std::memcpy(header_, header, sizeof header);
+        knownRecordCount_ = n;
     } catch (...) {
         unlockRecord(n);
         unlockHeader();
@@ -266,6 +271,7 @@ void TDbfTable::Delete() {
     if (!lockRecord(n)) {
         throw EDatabaseError("TDbfTable.InternalPost: Can not lock DBF record.");
     }
+    changeVisibleSet();
     try {
         writeOrRaise(recordOffset(n), record.data(), recordLength_);
     } catch (...) {

@@ -12,6 +12,11 @@ constexpr std::uint32_t kScanBytes = 1u << 20;
 }
 
 void TDbfTable::ScanVisible(const std::function<void(std::uint32_t)>& visit) {
+    ScanVisibleRecords([&visit](std::uint32_t recno, const unsigned char*) { visit(recno); });
+}
+
+void TDbfTable::ScanVisibleRecords(
+    const std::function<void(std::uint32_t, const unsigned char*)>& visit) {
     checkActive();
     const std::uint32_t perBlock = std::max<std::uint32_t>(kScanBytes / recordLength_, 1);
     DbfBlock block;
@@ -26,7 +31,7 @@ void TDbfTable::ScanVisible(const std::function<void(std::uint32_t)>& visit) {
         for (std::uint32_t i = 0; i < records; ++i) {
             const unsigned char* record = block.data() + static_cast<size_t>(i) * recordLength_;
             if (!test || isVisible(record)) {
-                visit(first + i);
+                visit(first + i, record);
             }
         }
         if (records < want) {
@@ -71,6 +76,11 @@ std::string TDbfTable::FieldTextOf(const std::string& recordBytes, int field) co
         return std::string();
     }
     return textOf(reinterpret_cast<const unsigned char*>(recordBytes.data()), field);
+}
+
+std::string TDbfTable::FieldTextOf(const unsigned char* record, int field) const {
+    Fields(field);
+    return record ? textOf(record, field) : std::string();
 }
 
 }  // namespace quorvel::engine
