@@ -13,29 +13,11 @@
 #include <vector>
 
 #include "engine/dbf_table.h"
+#include "store/issue_schema.h"
 
 namespace quorvel::bench {
 
-struct IssueField {
-    const char* name;
-    char type;
-    int width;
-};
-
-inline const std::vector<IssueField>& mainTableFields() {
-    static const std::vector<IssueField> fields = {
-        {"ISSUEID", 'C', 15},   {"PRODUCT", 'C', 40},     {"VERSION", 'C', 10},
-        {"COMPONENT", 'C', 25}, {"SUBJECT", 'C', 80},     {"DETAILS", 'C', 200},
-        {"CATEGORY", 'C', 20},  {"PRIORITY", 'C', 20},    {"SEVERITY", 'C', 20},
-        {"REPORTEDON", 'D', 8}, {"REPORTEDBY", 'C', 50},  {"ASSIGNED", 'C', 50},
-        {"DUE", 'D', 8},        {"STARTED", 'D', 8},      {"FINISHED", 'D', 8},
-        {"AVAILABLE", 'C', 10}, {"ATTACHMENT", 'C', 150}, {"RESULT", 'C', 25},
-        {"STATUS", 'C', 20},    {"COMPLETED", 'D', 8},    {"CREATEDON", 'D', 8},
-        {"CREATEDBY", 'C', 50}, {"MODIFIEDON", 'D', 8},   {"MODIFIEDBY", 'C', 50},
-        {"REMINDERON", 'D', 8},
-    };
-    return fields;
-}
+using store::main_table::kFields;
 
 inline const std::vector<std::string>& issueProducts() {
     static const std::vector<std::string> p = {"Editor",    "Viewer",  "Compiler", "Debugger",
@@ -52,9 +34,9 @@ inline const std::vector<std::string>& issueStatuses() {
 // Offsets of PRODUCT and STATUS in a record of this layout.
 inline constexpr int kProductOffset = 16;
 inline constexpr int kProductWidth = 40;
-inline constexpr int kStatusOffset = 748;
-inline constexpr int kStatusWidth = 20;
-inline constexpr int kMainRecordLength = 900;
+inline constexpr int kStatusOffset = store::fieldOffset(kFields, store::main_table::STATUS);
+inline constexpr int kStatusWidth = kFields[store::main_table::STATUS].width;
+inline constexpr int kMainRecordLength = store::main_table::kRecordLength;
 
 // Writes a main table of `records` records to path (replacing any file).
 // Record n is deleted when n is a multiple of 10; its product and status
@@ -64,7 +46,7 @@ inline void generateIssueTable(const std::string& path, std::uint32_t records,
     {
         engine::TDbfTable creator("generator");
         creator.SetDBFFileName(path);
-        for (const IssueField& f : mainTableFields()) {
+        for (const store::FieldDefinition& f : kFields) {
             creator.DBFFieldDefs().Add(f.name, f.type, f.width);
         }
         creator.CreateTable();
@@ -75,13 +57,12 @@ inline void generateIssueTable(const std::string& path, std::uint32_t records,
     }
     std::vector<int> offsets;
     int offset = 1;
-    for (const IssueField& f : mainTableFields()) {
+    for (const store::FieldDefinition& f : kFields) {
         offsets.push_back(offset);
         offset += f.width;
     }
     auto put = [&](std::string& rec, int field, const std::string& text) {
-        const size_t width =
-            static_cast<size_t>(mainTableFields()[static_cast<size_t>(field)].width);
+        const size_t width = static_cast<size_t>(kFields[static_cast<size_t>(field)].width);
         std::memcpy(rec.data() + offsets[static_cast<size_t>(field)], text.data(),
                     std::min(text.size(), width));
     };
