@@ -2,51 +2,108 @@
 
 #include "browser/table_filter.h"
 #include "engine/dbf_table.h"
+#include "engine/field_codec.h"
 #include "store/text_codec.h"
 
 #include <QSet>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace quorvel::browser {
+
+namespace {
+
+// Looks byte strings up by view, so a value met again costs no copy.
+struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const noexcept {
+        return std::hash<std::string_view>{}(bytes);
+    }
+};
+
+// The byte strings met so far. A column usually holds a handful of values
+// (products, statuses) met again on every record: while they are few, comparing
+// with each is cheaper than hashing; past that a hash set takes over.
+class SeenBytes {
+  public:
+    // False when the bytes were met before; remembers them otherwise.
+    bool insert(std::string_view bytes) {
+        if (many_.empty()) {
+            for (const std::string& seen : few_) {
+                if (seen == bytes) {
+                    return false;
+                }
+            }
+            if (few_.size() < kFewest) {
+                few_.emplace_back(bytes);
+                return true;
+            }
+            many_.insert(few_.begin(), few_.end());
+            few_.clear();
+        }
+        return many_.emplace(bytes).second;
+    }
+
+  private:
+    static constexpr std::size_t kFewest = 16;
+    std::vector<std::string> few_;
+    std::unordered_set<std::string, BytesHash, std::equal_to<>> many_;
+};
+
+}  // namespace
 
 QStringList distinctFieldTexts(engine::TDbfTable& table, int field, const store::TextCodec& codec) {
     QStringList texts;
     ControlsDisabled quiet(table);
+    // Starting as the walk would settles a pending edit first, so the scan
+    // sees it in the file; the scan itself leaves the cursor alone.
+    table.First();
+    const engine::TDbfFieldDef& def = table.Fields(field);
+    const bool characterField = def.field_type == 'C';
+    const bool trim = table.TrimCType();
+    const auto offset = static_cast<std::size_t>(def.Offset);
+    const auto width = static_cast<std::size_t>(def.len);
     // Most records repeat a value already met: those are recognised by their
-    // bytes, and only a new byte spelling is decoded and compared by case.
-    std::unordered_set<std::string> seenBytes;
+    // bytes, and only a new byte spelling is converted, decoded and compared by
+    // case. A character field's text is a piece of its bytes, taken in place;
+    // other fields are keyed by all their bytes.
+    SeenBytes seenBytes;
     QSet<QString> seenFolded;
-    // A character field's text is its bytes up to a NUL without the trailing
-    // blanks; they are read in place instead of copied for every record.
-    const bool characterField = table.Fields(field).field_type == 'C' && table.TrimCType();
-    std::string text;
-    for (table.First(); !table.Eof(); table.Next()) {
+    table.ScanVisibleRecords([&](std::uint32_t, const unsigned char* record) {
+        std::string_view key;
         if (characterField) {
-            std::string_view bytes = table.FieldBytes(field);
-            bytes = bytes.substr(0, bytes.find('\0'));
-            const auto end = bytes.find_last_not_of(' ');
-            bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
-            if (bytes.empty() || seenBytes.find(std::string(bytes)) != seenBytes.end()) {
-                continue;
+            const auto text = engine::decodeCharField(record + offset, def.len, trim);
+            if (!text || text->empty()) {
+                return;
             }
-            text.assign(bytes);
+            key = *text;
         } else {
-            text = table.GetEditText(field);
+            key = std::string_view(reinterpret_cast<const char*>(record) + offset, width);
         }
-        if (text.empty() || !seenBytes.insert(text).second) {
-            continue;
+        if (!seenBytes.insert(key)) {
+            return;
+        }
+        const std::string text =
+            characterField ? std::string(key) : table.FieldTextOf(record, field);
+        if (text.empty()) {
+            return;
         }
         const QString decoded = codec.decode(text);
         if (decoded.isEmpty()) {
-            continue;
+            return;
         }
-        if (!seenFolded.contains(decoded.toCaseFolded())) {
-            seenFolded.insert(decoded.toCaseFolded());
+        const QString folded = decoded.toCaseFolded();
+        if (!seenFolded.contains(folded)) {
+            seenFolded.insert(folded);
             texts.append(decoded);
         }
-    }
+    });
+    // Where the walk from the first record to the end would have stopped.
+    table.Last();
     return texts;
 }
 

@@ -106,6 +106,12 @@ void IssueTableModel::stateChanged(engine::TDbfTable&) {
 }
 
 void IssueTableModel::dataChanged(engine::TDbfTable&) {
+    // A walk with the views held back ends in this notice too; re-reading a
+    // million record numbers for it would change nothing.
+    if (shownGeneration_ == table_.VisibleSetGeneration()) {
+        announceCurrentRow();
+        return;
+    }
     rebuild();
 }
 
@@ -129,6 +135,10 @@ void IssueTableModel::announceCurrentRow() {
 }
 
 void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
+    // A row list that was up to date before this one write is up to date after
+    // it; one that was not stays marked as such.
+    const bool wasCurrent =
+        shownGeneration_ && *shownGeneration_ + 1 == table_.VisibleSetGeneration();
     const bool visible = table_.IsRecordVisible(recno);
     const auto at = std::lower_bound(rows_.begin(), rows_.end(), recno);
     const bool shown = at != rows_.end() && *at == recno;
@@ -156,6 +166,9 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
             emit QAbstractTableModel::dataChanged(index(row, 0), index(row, columnCount() - 1));
         }
     }
+    if (wasCurrent) {
+        shownGeneration_ = table_.VisibleSetGeneration();
+    }
 }
 
 void IssueTableModel::rebuild() {
@@ -163,6 +176,7 @@ void IssueTableModel::rebuild() {
     cache_.clear();
     rows_.clear();
     titles_.clear();
+    shownGeneration_.reset();
     try {
         if (table_.Active()) {
             for (int i = 0; i < table_.FieldCount(); ++i) {
@@ -178,6 +192,7 @@ void IssueTableModel::rebuild() {
         throw;
     }
     rows_.shrink_to_fit();
+    shownGeneration_ = table_.VisibleSetGeneration();
     indicatorRow_ = -1;
     endResetModel();
     announceCurrentRow();

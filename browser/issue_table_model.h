@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace quorvel::engine {
@@ -31,7 +32,9 @@ struct RowColourFields {
 // issues is never held in memory; rows are read through the engine, without
 // moving the table's cursor, as the view asks for them.
 //
-// It follows the table: a changed set of records rebuilds the row list; a
+// It follows the table: a changed set of records rebuilds the row list (a
+// notice after which the table reports the same generation of visible records,
+// as when the grids resume after a walk, only re-reads the current row); a
 // written record is tested again on its own and its row is inserted, removed or
 // refreshed; a moved cursor is reported as currentRowChanged so the view's
 // current row follows the table's current record.
@@ -100,6 +103,9 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     std::vector<std::uint32_t> rows_;
     QStringList titles_;
     int indicatorRow_ = -1;
+    // The table's generation of visible records that rows_ shows; none after a
+    // row list that could not be built.
+    std::optional<std::uint64_t> shownGeneration_;
     mutable QContiguousCache<DecodedRow> cache_;
 };
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace quorvel::browser {
@@ -135,6 +136,66 @@ TEST_F(TableWalkTest, DistinctTextsKeepTheFirstSpellingAndSkipEmptyOnes) {
                                      "Viewer"}));
     // The walk ends on the last visible record, with the views resumed.
     EXPECT_EQ(table.RecNo(), 7);
+    EXPECT_FALSE(table.ControlsDisabled());
+}
+
+// What the cursor walk from the first visible record to the end gives: the
+// reference for the one-pass reading of the records.
+QStringList walkedDistinctTexts(engine::TDbfTable& table, int field,
+                                const store::TextCodec& codec) {
+    QStringList texts;
+    QSet<QString> folded;
+    for (table.First(); !table.Eof(); table.Next()) {
+        const QString text = codec.decode(table.GetEditText(field));
+        if (!text.isEmpty() && !folded.contains(text.toCaseFolded())) {
+            folded.insert(text.toCaseFolded());
+            texts.append(text);
+        }
+    }
+    return texts;
+}
+
+TEST_F(TableWalkTest, DistinctTextsOfEveryFieldMatchTheWalkOverTheVisibleRecords) {
+    open({mainIssue("1", "Editor", "Open", "", "", "15/01/2024"),
+          mainIssue("2", "Viewer", "closed", "Same"), mainIssue("3", "Editor", "Closed", "same"),
+          mainIssue("4", "Editor", "Done", "", "", "02/03/2024"),
+          mainIssue("5", "Viewer", "OPEN", "Same", "", "15/01/2024"),
+          mainIssue("6", "Editor", " Open", "", "", "02/03/2024"), mainIssue("7", "Viewer", "")});
+    table.SetRecNo(4);
+    table.Delete();
+    for (const char* filter : {"", "PRODUCT='Editor'", "PRODUCT='Viewer'", "PRODUCT='None'"}) {
+        SCOPED_TRACE(filter);
+        if (*filter == '\0') {
+            switchFilterOff(table);
+        } else {
+            applyFilter(table, codec, filter);
+        }
+        for (int field = 0; field < table.FieldCount(); ++field) {
+            SCOPED_TRACE(table.Fields(field).Name);
+            const QStringList expected = walkedDistinctTexts(table, field, codec);
+            const std::int64_t walkEnd = table.RecNo();
+            table.First();
+            EXPECT_EQ(distinctFieldTexts(table, field, codec), expected);
+            EXPECT_EQ(table.RecNo(), walkEnd);
+            EXPECT_TRUE(table.Eof());
+        }
+    }
+}
+
+TEST_F(TableWalkTest, DistinctTextsSeeAPendingEditAsTheWalkWouldPostIt) {
+    open({mainIssue("1", "Editor"), mainIssue("2", "Viewer")});
+    table.SetRecNo(2);
+    table.Edit();
+    table.SetEditText(store::main_table::PRODUCT, "Reader");
+    EXPECT_EQ(distinctFieldTexts(table, store::main_table::PRODUCT, codec),
+              (QStringList{"Editor", "Reader"}));
+    EXPECT_EQ(table.State(), engine::TDataSetState::dsBrowse);
+    EXPECT_EQ(table.RecNo(), 2);
+}
+
+TEST_F(TableWalkTest, DistinctTextsOfAFieldTheTableLacksFailWithTheViewsResumed) {
+    open({mainIssue("1", "Editor")});
+    EXPECT_THROW(distinctFieldTexts(table, 99, codec), Exception);
     EXPECT_FALSE(table.ControlsDisabled());
 }
 

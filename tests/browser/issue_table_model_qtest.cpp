@@ -9,7 +9,9 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace quorvel;
 using namespace quorvel::browser;
@@ -35,7 +37,11 @@ class IssueTableModelTest : public QObject {
     std::vector<testing::Record> numberedIssues(int count) {
         std::vector<testing::Record> records;
         for (int i = 1; i <= count; ++i) {
-            records.push_back(testing::mainIssue("m" + std::to_string(i), i % 2 ? "Odd" : "Even"));
+            // Appended rather than "m" + text: GCC 12 warns falsely (-Wrestrict)
+            // about the prepending form once it is inlined here.
+            std::string id = "m";
+            id += std::to_string(i);
+            records.push_back(testing::mainIssue(id, i % 2 ? "Odd" : "Even"));
         }
         return records;
     }
@@ -136,6 +142,73 @@ class IssueTableModelTest : public QObject {
         table_->Close();
         QCOMPARE(model.rowCount(), 0);
         QCOMPARE(model.columnCount(), 0);
+    }
+
+    void aHeldBackWalkKeepsTheRowsAndMovesTheGridToWhereItEnded() {
+        openTable(numberedIssues(6));
+        IssueTableModel model(*table_, codec_, {});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTableView view;
+        GridCursorLink link(view, model);
+        QCOMPARE(idAt(model, 2), QString("m3"));
+        int resets = 0;
+        connect(&model, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+        {
+            ControlsDisabled quiet(*table_);
+            for (table_->First(); !table_->Eof(); table_->Next()) {
+            }
+        }
+        QCOMPARE(resets, 0);
+        QVERIFY(model.cachedRowCount() > 0);  // the decoded rows were kept too
+        QCOMPARE(view.currentIndex().row(), 5);
+        QCOMPARE(model.headerData(5, Qt::Vertical).toString(),
+                 QString(IssueTableModel::kCurrentRowMarker));
+        table_->First();
+        QCOMPARE(resets, 0);
+        QCOMPARE(view.currentIndex().row(), 0);
+
+        // A write the grid did not hear of, a Refresh and a record another
+        // program appended all make the rows be read again.
+        const std::vector<std::function<void()>> changes = {
+            [&] {
+                table_->SetRecNo(2);
+                table_->Edit();
+                table_->SetEditText(mt::SUBJECT, "Changed");
+                table_->Post();
+            },
+            [&] { table_->Refresh(); },
+            [&] {
+                testing::writeMainTable(root_.path() + "/Other.dbf",
+                                        {testing::mainIssue("m7", "Odd")});
+                QFile other(root_.path() + "/Other.dbf");
+                QVERIFY(other.open(QIODevice::ReadOnly));
+                const QByteArray otherBytes = other.readAll();
+                QFile own(path_);
+                QVERIFY(own.open(QIODevice::ReadWrite));
+                const qint64 recordLength = store::main_table::kRecordLength;
+                // The new record goes over our end-of-file marker.
+                QVERIFY(own.seek(own.size() - 1));
+                QCOMPARE(own.write(otherBytes.mid(otherBytes.size() - 1 - recordLength,
+                                                  recordLength + 1)),
+                         recordLength + 1);
+                own.close();
+                table_->Last();
+            },
+        };
+        int expectedResets = 0;
+        for (const auto& change : changes) {
+            {
+                ControlsDisabled quiet(*table_);
+                change();
+            }
+            QCOMPARE(resets, ++expectedResets);
+        }
+        QCOMPARE(idAt(model, 1), QString("m2"));
+        QCOMPARE(model.index(1, mt::SUBJECT).data().toString(), QString("Changed"));
+        QCOMPARE(model.rowCount(), 7);
+        QCOMPARE(idAt(model, 6), QString("m7"));
+        QCOMPARE(view.currentIndex().row(), 6);
     }
 
     void decodedRowsStayWithinTheWindowOverALargeTable() {
