@@ -3,9 +3,6 @@
 #include "browser/table_filter.h"
 #include "engine/dbf_table.h"
 #include "engine/field_codec.h"
-#include "store/text_codec.h"
-
-#include <QSet>
 
 #include <functional>
 #include <string>
@@ -25,10 +22,12 @@ struct BytesHash {
     }
 };
 
+}  // namespace
+
 // The byte strings met so far. A column usually holds a handful of values
 // (products, statuses) met again on every record: while they are few, comparing
 // with each is cheaper than hashing; past that a hash set takes over.
-class SeenBytes {
+class DistinctFieldTexts::SeenBytes {
   public:
     // False when the bytes were met before; remembers them otherwise.
     bool insert(std::string_view bytes) {
@@ -54,54 +53,85 @@ class SeenBytes {
     std::unordered_set<std::string, BytesHash, std::equal_to<>> many_;
 };
 
-}  // namespace
+DistinctFieldTexts::DistinctFieldTexts(int field, const store::TextCodec& codec)
+    : field_(field), codec_(codec), seenBytes_(std::make_unique<SeenBytes>()) {}
 
-QStringList distinctFieldTexts(engine::TDbfTable& table, int field, const store::TextCodec& codec) {
-    QStringList texts;
-    ControlsDisabled quiet(table);
-    // Starting as the walk would settles a pending edit first, so the scan
-    // sees it in the file; the scan itself leaves the cursor alone.
-    table.First();
-    const engine::TDbfFieldDef& def = table.Fields(field);
-    const bool characterField = def.field_type == 'C';
-    const bool trim = table.TrimCType();
-    const auto offset = static_cast<std::size_t>(def.Offset);
-    const auto width = static_cast<std::size_t>(def.len);
+DistinctFieldTexts::~DistinctFieldTexts() = default;
+
+void DistinctFieldTexts::restart(const engine::TDbfTable& table) {
+    seenBytes_ = std::make_unique<SeenBytes>();
+    seenFolded_.clear();
+    texts_.clear();
+    completed_.reset();
+    // A table without the field gathers nothing and is never complete: the
+    // texts are then asked of the table itself, which reports the failure.
+    table_ = field_ >= 0 && field_ < table.FieldCount() ? &table : nullptr;
+    if (!table_) {
+        return;
+    }
+    const engine::TDbfFieldDef& def = table.Fields(field_);
+    offset_ = static_cast<std::size_t>(def.Offset);
+    width_ = def.len;
+    characterField_ = def.field_type == 'C';
+    trim_ = table.TrimCType();
+}
+
+void DistinctFieldTexts::add(const unsigned char* record) {
+    if (!table_) {
+        return;
+    }
     // Most records repeat a value already met: those are recognised by their
     // bytes, and only a new byte spelling is converted, decoded and compared by
     // case. A character field's text is a piece of its bytes, taken in place;
     // other fields are keyed by all their bytes.
-    SeenBytes seenBytes;
-    QSet<QString> seenFolded;
-    table.ScanVisibleRecords([&](std::uint32_t, const unsigned char* record) {
-        std::string_view key;
-        if (characterField) {
-            const auto text = engine::decodeCharField(record + offset, def.len, trim);
-            if (!text || text->empty()) {
-                return;
-            }
-            key = *text;
-        } else {
-            key = std::string_view(reinterpret_cast<const char*>(record) + offset, width);
-        }
-        if (!seenBytes.insert(key)) {
+    std::string_view key;
+    if (characterField_) {
+        const auto text = engine::decodeCharField(record + offset_, width_, trim_);
+        if (!text || text->empty()) {
             return;
         }
-        const std::string text =
-            characterField ? std::string(key) : table.FieldTextOf(record, field);
-        if (text.empty()) {
-            return;
-        }
-        const QString decoded = codec.decode(text);
-        if (decoded.isEmpty()) {
-            return;
-        }
-        const QString folded = decoded.toCaseFolded();
-        if (!seenFolded.contains(folded)) {
-            seenFolded.insert(folded);
-            texts.append(decoded);
-        }
-    });
+        key = *text;
+    } else {
+        key = std::string_view(reinterpret_cast<const char*>(record) + offset_,
+                               static_cast<std::size_t>(width_));
+    }
+    if (!seenBytes_->insert(key)) {
+        return;
+    }
+    const std::string text =
+        characterField_ ? std::string(key) : table_->FieldTextOf(record, field_);
+    if (text.empty()) {
+        return;
+    }
+    const QString decoded = codec_.decode(text);
+    if (decoded.isEmpty()) {
+        return;
+    }
+    const QString folded = decoded.toCaseFolded();
+    if (!seenFolded_.contains(folded)) {
+        seenFolded_.insert(folded);
+        texts_.append(decoded);
+    }
+}
+
+QStringList distinctFieldTexts(engine::TDbfTable& table, int field, const store::TextCodec& codec,
+                               const DistinctFieldTexts* gathered) {
+    ControlsDisabled quiet(table);
+    // Starting as the walk would settles a pending edit first, so the pass
+    // sees it in the file; the pass itself leaves the cursor alone.
+    table.First();
+    table.Fields(field);  // refuses a field the table does not have
+    QStringList texts;
+    if (gathered && gathered->field() == field &&
+        gathered->completedGeneration() == table.VisibleSetGeneration()) {
+        texts = gathered->texts();
+    } else {
+        DistinctFieldTexts gathering(field, codec);
+        gathering.restart(table);
+        table.ScanVisibleRecords(
+            [&](std::uint32_t, const unsigned char* record) { gathering.add(record); });
+        texts = gathering.texts();
+    }
     // Where the walk from the first record to the end would have stopped.
     table.Last();
     return texts;

@@ -73,6 +73,21 @@ void enableMenu(QAction* add, QAction* edit, QAction* remove, QAction* openAttac
     exportTable->setEnabled(open && current);
 }
 
+// Lets the grid model hand the records it re-reads to a gatherer for as long as
+// the scope lasts.
+class GatheringScope {
+  public:
+    GatheringScope(IssueTableModel& model, DistinctFieldTexts& gatherer) : model_(model) {
+        model_.setGatherer(&gatherer);
+    }
+    ~GatheringScope() { model_.setGatherer(nullptr); }
+    GatheringScope(const GatheringScope&) = delete;
+    GatheringScope& operator=(const GatheringScope&) = delete;
+
+  private:
+    IssueTableModel& model_;
+};
+
 }  // namespace
 
 QString mainTableDialogFilter() {
@@ -249,7 +264,13 @@ void IssueBrowser::openMainTable(const QString& path) {
     mainModel_->setCodec(codec_);
     subModel_->setCodec(codec_);
     maindb_.SetDBFFileName(localPath(path));
-    maindb_.Open();
+    // The grid reads every record at the opening; the product list that
+    // follows takes its products from that pass instead of one of its own.
+    gathered_ = std::make_unique<DistinctFieldTexts>(mt::PRODUCT, codec_);
+    {
+        GatheringScope gathering(*mainModel_, *gathered_);
+        maindb_.Open();
+    }
     w_.dblocation->setText(path);
 }
 
@@ -295,7 +316,8 @@ void IssueBrowser::fillProductList() {
         return;
     }
     w_.lb_projects->clear();
-    w_.lb_projects->addItems(distinctFieldTexts(maindb_, mt::PRODUCT, codec_));
+    w_.lb_projects->addItems(distinctFieldTexts(maindb_, mt::PRODUCT, codec_, gathered_.get()));
+    gathered_.reset();
 }
 
 void IssueBrowser::chooseProduct() {
@@ -487,14 +509,23 @@ void IssueBrowser::columnChoice() {
     w_.filtervalue->clear();
     w_.filtervalue->setEditText(QString());
     const QString product = selectedProduct();
-    if (product.isNull()) {
-        switchFilterOff(maindb_);
-    } else {
-        applyFilter(maindb_, codec_, productFilter(product));
-    }
     const QByteArray column = codec_.encode(w_.fieldlist->currentText());
-    const int field = maindb_.FieldByName(std::string_view(column.constData(), column.size()));
-    QStringList values = distinctFieldTexts(maindb_, field, codec_);
+    const std::string_view columnName(column.constData(), static_cast<size_t>(column.size()));
+    // When the filter change makes the grid read its rows again, the values
+    // are gathered in that pass. A name the table lacks gathers nothing and
+    // fails below, after the filter change, as the walk would.
+    gathered_ = std::make_unique<DistinctFieldTexts>(maindb_.FindFieldIndex(columnName), codec_);
+    {
+        GatheringScope gathering(*mainModel_, *gathered_);
+        if (product.isNull()) {
+            switchFilterOff(maindb_);
+        } else {
+            applyFilter(maindb_, codec_, productFilter(product));
+        }
+    }
+    const int field = maindb_.FieldByName(columnName);
+    QStringList values = distinctFieldTexts(maindb_, field, codec_, gathered_.get());
+    gathered_.reset();
     std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
@@ -518,7 +549,11 @@ void IssueBrowser::disableFilter() {
         return;
     }
     w_.filtervalue->setEditText(QString());
-    switchFilterOff(maindb_);
+    gathered_ = std::make_unique<DistinctFieldTexts>(mt::PRODUCT, codec_);
+    {
+        GatheringScope gathering(*mainModel_, *gathered_);
+        switchFilterOff(maindb_);
+    }
     w_.lb_projects->clearSelection();
     w_.lb_projects->setCurrentRow(-1);
     fillProductList();

@@ -19,6 +19,7 @@ class SettingsFile;
 
 namespace quorvel::browser {
 
+class DistinctFieldTexts;
 class GridCursorLink;
 class IssueTableModel;
 class StatusColourDelegate;
@@ -130,6 +131,9 @@ class IssueBrowser : public QObject {
     engine::TDbfNtxTable subdb_;
     std::unique_ptr<IssueTableModel> mainModel_;
     std::unique_ptr<IssueTableModel> subModel_;
+    // Texts the main grid gathered while re-reading its rows, for the product
+    // list or column values asked for right after.
+    std::unique_ptr<DistinctFieldTexts> gathered_;
     GridCursorLink* mainLink_ = nullptr;
     GridCursorLink* subLink_ = nullptr;
     StatusColourDelegate* delegate_ = nullptr;

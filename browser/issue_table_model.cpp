@@ -1,5 +1,7 @@
 #include "browser/issue_table_model.h"
 
+#include "browser/distinct_field_texts.h"
+
 #include "engine/dbf_table.h"
 #include "engine/field_codec.h"
 
@@ -182,7 +184,16 @@ void IssueTableModel::rebuild() {
             for (int i = 0; i < table_.FieldCount(); ++i) {
                 titles_.append(QString::fromStdString(table_.Fields(i).Name));
             }
-            rows_ = table_.VisibleRecordNumbers();
+            if (gatherer_) {
+                gatherer_->restart(table_);
+            }
+            rows_.reserve(table_.RecordCount());
+            table_.ScanVisibleRecords([this](std::uint32_t recno, const unsigned char* record) {
+                rows_.push_back(recno);
+                if (gatherer_) {
+                    gatherer_->add(record);
+                }
+            });
         }
     } catch (...) {
         // A filter that fails on a record leaves an empty grid, not half a row
@@ -191,8 +202,15 @@ void IssueTableModel::rebuild() {
         endResetModel();
         throw;
     }
-    rows_.shrink_to_fit();
+    // Deleted and filtered-out records leave room at the end; a little is not
+    // worth a copy of the whole list.
+    if (rows_.capacity() - rows_.size() > rows_.size() / 4) {
+        rows_.shrink_to_fit();
+    }
     shownGeneration_ = table_.VisibleSetGeneration();
+    if (gatherer_ && table_.Active()) {
+        gatherer_->complete(*shownGeneration_);
+    }
     indicatorRow_ = -1;
     endResetModel();
     announceCurrentRow();

@@ -18,6 +18,8 @@ class TDbfTable;
 
 namespace quorvel::browser {
 
+class DistinctFieldTexts;
+
 // The fields by which a row is coloured: its status and its reminder date, by
 // position; -1 for a table without them.
 struct RowColourFields {
@@ -76,6 +78,10 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     int currentRow() const;
     // How many decoded rows are held (never more than kCacheCapacity).
     int cachedRowCount() const { return static_cast<int>(cache_.count()); }
+    // While set, each pass that re-reads the rows also hands every visible
+    // record to the gatherer and marks it complete for the generation read
+    // (nullptr: none).
+    void setGatherer(DistinctFieldTexts* gatherer) { gatherer_ = gatherer; }
 
   signals:
     // The table's current record is now shown in this row (-1: none shown).
@@ -106,6 +112,7 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     // The table's generation of visible records that rows_ shows; none after a
     // row list that could not be built.
     std::optional<std::uint64_t> shownGeneration_;
+    DistinctFieldTexts* gatherer_ = nullptr;
     mutable QContiguousCache<DecodedRow> cache_;
 };
 

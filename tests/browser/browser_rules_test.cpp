@@ -199,6 +199,51 @@ TEST_F(TableWalkTest, DistinctTextsOfAFieldTheTableLacksFailWithTheViewsResumed)
     EXPECT_FALSE(table.ControlsDisabled());
 }
 
+TEST_F(TableWalkTest, GatheredTextsStandInForThePassOnlyWhileTheyAreCurrent) {
+    namespace mt = store::main_table;
+    open({mainIssue("1", "Editor"), mainIssue("2", "Viewer")});
+    DistinctFieldTexts gathered(mt::PRODUCT, codec);
+    gathered.restart(table);
+    table.ScanVisibleRecords(
+        [&](std::uint32_t, const unsigned char* record) { gathered.add(record); });
+    EXPECT_FALSE(gathered.completedGeneration().has_value());
+    gathered.complete(table.VisibleSetGeneration());
+    EXPECT_EQ(gathered.texts(), (QStringList{"Editor", "Viewer"}));
+
+    // A record changed behind the table's back shows whether the pass ran.
+    {
+        std::string bytes;
+        ASSERT_TRUE(table.ReadRecordBytes(2, bytes));
+        const auto offset = static_cast<size_t>(table.Fields(mt::PRODUCT).Offset);
+        bytes.replace(offset, 6, "Reader");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.seek(static_cast<qint64>(file.size()) - 1 - static_cast<qint64>(bytes.size())));
+        ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())),
+                  static_cast<qint64>(bytes.size()));
+    }
+    EXPECT_EQ(distinctFieldTexts(table, mt::PRODUCT, codec, &gathered),
+              (QStringList{"Editor", "Viewer"}));
+    EXPECT_EQ(table.RecNo(), 2);
+    // Another field, or a visible set that changed since, needs the pass.
+    EXPECT_EQ(distinctFieldTexts(table, mt::STATUS, codec, &gathered), (QStringList{"Open"}));
+    table.Refresh();
+    EXPECT_EQ(distinctFieldTexts(table, mt::PRODUCT, codec, &gathered),
+              (QStringList{"Editor", "Reader"}));
+}
+
+TEST_F(TableWalkTest, AGathererForAFieldTheTableLacksIsNeverComplete) {
+    open({mainIssue("1", "Editor")});
+    DistinctFieldTexts gathered(99, codec);
+    gathered.restart(table);
+    table.ScanVisibleRecords(
+        [&](std::uint32_t, const unsigned char* record) { gathered.add(record); });
+    gathered.complete(table.VisibleSetGeneration());
+    EXPECT_FALSE(gathered.completedGeneration().has_value());
+    EXPECT_TRUE(gathered.texts().isEmpty());
+}
+
 TEST_F(TableWalkTest, FilterWithAQuoteSelectsExactlyThatValue) {
     open({mainIssue("1", "Bob's"), mainIssue("2", "Bob"), mainIssue("3", "bob's")});
     applyFilter(table, codec, productFilter("Bob's"));

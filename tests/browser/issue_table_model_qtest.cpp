@@ -1,3 +1,4 @@
+#include "browser/distinct_field_texts.h"
 #include "browser/grid_cursor_link.h"
 #include "browser/issue_table_model.h"
 #include "browser/issue_table_settings.h"
@@ -209,6 +210,26 @@ class IssueTableModelTest : public QObject {
         QCOMPARE(model.rowCount(), 7);
         QCOMPARE(idAt(model, 6), QString("m7"));
         QCOMPARE(view.currentIndex().row(), 6);
+    }
+
+    void rowsReadAgainAreHandedToTheGatherer() {
+        openTable({testing::mainIssue("m1", "Editor", "Open"),
+                   testing::mainIssue("m2", "Viewer", "Closed"),
+                   testing::mainIssue("m3", "Editor", "closed"),
+                   testing::mainIssue("m4", "Editor", "Done")});
+        IssueTableModel model(*table_, codec_, {});
+        DistinctFieldTexts gathered(mt::STATUS, codec_);
+        model.setGatherer(&gathered);
+        applyFilter(*table_, codec_, "PRODUCT='Editor'");
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(gathered.texts(), QStringList({"Open", "closed", "Done"}));
+        QCOMPARE(gathered.completedGeneration(),
+                 std::optional<std::uint64_t>(table_->VisibleSetGeneration()));
+        model.setGatherer(nullptr);
+        switchFilterOff(*table_);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(gathered.texts(), QStringList({"Open", "closed", "Done"}));
+        QVERIFY(gathered.completedGeneration() != table_->VisibleSetGeneration());
     }
 
     void decodedRowsStayWithinTheWindowOverALargeTable() {
