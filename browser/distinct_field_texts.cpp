@@ -4,6 +4,8 @@
 #include "engine/dbf_table.h"
 #include "engine/field_codec.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +25,39 @@ struct BytesHash {
 };
 
 }  // namespace
+
+// The raw field bytes of the values met last, in a few slots picked by a cheap
+// hash of their ends: a record that repeats one of them is passed over with one
+// comparison, before any trimming or hashing of the whole text.
+class DistinctFieldTexts::RecentBytes {
+  public:
+    explicit RecentBytes(std::size_t width) : width_(width), slots_(kSlots) {}
+
+    bool contains(const unsigned char* bytes) const {
+        const std::string& slot = slots_[slotOf(bytes)];
+        return slot.size() == width_ && std::memcmp(slot.data(), bytes, width_) == 0;
+    }
+    void remember(const unsigned char* bytes) {
+        slots_[slotOf(bytes)].assign(reinterpret_cast<const char*>(bytes), width_);
+    }
+
+  private:
+    static constexpr std::size_t kSlots = 64;
+
+    std::size_t slotOf(const unsigned char* bytes) const {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        const std::size_t n = std::min<std::size_t>(width_, sizeof head);
+        std::memcpy(&head, bytes, n);
+        std::memcpy(&tail, bytes + width_ - n, n);
+        const std::uint64_t mixed =
+            head * 0x9E3779B97F4A7C15ull ^ (tail + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(mixed >> 58) % kSlots;
+    }
+
+    std::size_t width_;
+    std::vector<std::string> slots_;
+};
 
 // The byte strings met so far. A column usually holds a handful of values
 // (products, statuses) met again on every record: while they are few, comparing
@@ -60,6 +95,7 @@ DistinctFieldTexts::~DistinctFieldTexts() = default;
 
 void DistinctFieldTexts::restart(const engine::TDbfTable& table) {
     seenBytes_ = std::make_unique<SeenBytes>();
+    recentBytes_.reset();
     seenFolded_.clear();
     texts_.clear();
     completed_.reset();
@@ -74,25 +110,33 @@ void DistinctFieldTexts::restart(const engine::TDbfTable& table) {
     width_ = def.len;
     characterField_ = def.field_type == 'C';
     trim_ = table.TrimCType();
+    if (width_ > 0) {
+        recentBytes_ = std::make_unique<RecentBytes>(static_cast<std::size_t>(width_));
+    }
 }
 
 void DistinctFieldTexts::add(const unsigned char* record) {
-    if (!table_) {
+    if (!table_ || !recentBytes_) {
         return;
     }
+    const unsigned char* bytes = record + offset_;
+    if (recentBytes_->contains(bytes)) {
+        return;
+    }
+    recentBytes_->remember(bytes);
     // Most records repeat a value already met: those are recognised by their
     // bytes, and only a new byte spelling is converted, decoded and compared by
     // case. A character field's text is a piece of its bytes, taken in place;
     // other fields are keyed by all their bytes.
     std::string_view key;
     if (characterField_) {
-        const auto text = engine::decodeCharField(record + offset_, width_, trim_);
+        const auto text = engine::decodeCharField(bytes, width_, trim_);
         if (!text || text->empty()) {
             return;
         }
         key = *text;
     } else {
-        key = std::string_view(reinterpret_cast<const char*>(record) + offset_,
+        key = std::string_view(reinterpret_cast<const char*>(bytes),
                                static_cast<std::size_t>(width_));
     }
     if (!seenBytes_->insert(key)) {

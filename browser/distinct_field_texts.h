@@ -46,6 +46,7 @@ class DistinctFieldTexts {
     const QStringList& texts() const { return texts_; }
 
   private:
+    class RecentBytes;
     class SeenBytes;
 
     int field_;
@@ -56,6 +57,7 @@ class DistinctFieldTexts {
     bool characterField_ = false;
     bool trim_ = false;
     std::unique_ptr<SeenBytes> seenBytes_;
+    std::unique_ptr<RecentBytes> recentBytes_;
     QSet<QString> seenFolded_;
     QStringList texts_;
     std::optional<std::uint64_t> completed_;

@@ -188,12 +188,15 @@ void IssueTableModel::rebuild() {
                 gatherer_->restart(table_);
             }
             rows_.reserve(table_.RecordCount());
-            table_.ScanVisibleRecords([this](std::uint32_t recno, const unsigned char* record) {
-                rows_.push_back(recno);
-                if (gatherer_) {
+            if (gatherer_) {
+                table_.ScanVisibleRecords([this](std::uint32_t recno, const unsigned char* record) {
+                    rows_.push_back(recno);
                     gatherer_->add(record);
-                }
-            });
+                });
+            } else {
+                table_.ScanVisibleRecords(
+                    [this](std::uint32_t recno, const unsigned char*) { rows_.push_back(recno); });
+            }
         }
     } catch (...) {
         // A filter that fails on a record leaves an empty grid, not half a row

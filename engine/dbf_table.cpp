@@ -173,6 +173,9 @@ void TDbfTable::Close() {
     exprFields_.clear();
     lockedRecords_.clear();
     appendLocked_ = false;
+    if (!scanning_) {
+        scanBlock_.reset();
+    }
     eof_ = bof_ = true;
     setState(TDataSetState::dsInactive);
     changeVisibleSet();

@@ -10,6 +10,7 @@
 
 #include "engine/access_mode.h"
 #include "engine/dbf_field_def.h"
+#include "engine/dbf_mem_mgr.h"
 #include "engine/dbf_version.h"
 #include "engine/expr_host.h"
 #include "engine/filter_expression.h"
@@ -295,6 +296,10 @@ class TDbfTable : public ExprHost {
     std::vector<TableObserver*> observers_;
     std::uint64_t visibleSetGeneration_ = 0;
     std::uint32_t knownRecordCount_ = 0;
+    // The record scans' read buffer, kept while the table is open: a fresh
+    // block costs its pages again on every pass.
+    DbfBlock scanBlock_;
+    bool scanning_ = false;
 };
 
 // The table class every table of the program uses: a TDbfTable whose lock

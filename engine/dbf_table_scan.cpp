@@ -19,9 +19,23 @@ void TDbfTable::ScanVisibleRecords(
     const std::function<void(std::uint32_t, const unsigned char*)>& visit) {
     checkActive();
     const std::uint32_t perBlock = std::max<std::uint32_t>(kScanBytes / recordLength_, 1);
-    DbfBlock block;
-    block.allocate(static_cast<size_t>(perBlock) * recordLength_, this, "TDbfTable.ScanVisible");
-    const bool test = filtered_ || setDeleted_;
+    const std::size_t blockBytes = static_cast<std::size_t>(perBlock) * recordLength_;
+    // A scan started by a visitor of another one reads into a block of its own.
+    DbfBlock ownBlock;
+    DbfBlock& block = scanning_ ? ownBlock : scanBlock_;
+    if (block.size() != blockBytes) {
+        block.allocate(blockBytes, this, "TDbfTable.ScanVisible");
+    }
+    struct ScanningFlag {
+        bool& flag;
+        bool saved;
+        ~ScanningFlag() { flag = saved; }
+    } scanning{scanning_, scanning_};
+    scanning_ = true;
+    // Without a filter the test is the deletion flag alone, done here rather
+    // than in a call per record.
+    const bool filterTest = filtered_;
+    const bool hideDeleted = setDeleted_;
     const std::uint32_t total = countRecords();
     for (std::uint32_t first = 1; first <= total;) {
         const std::uint32_t want = std::min(perBlock, total - first + 1);
@@ -30,7 +44,9 @@ void TDbfTable::ScanVisibleRecords(
         const std::uint32_t records = got > 0 ? static_cast<std::uint32_t>(got / recordLength_) : 0;
         for (std::uint32_t i = 0; i < records; ++i) {
             const unsigned char* record = block.data() + static_cast<size_t>(i) * recordLength_;
-            if (!test || isVisible(record)) {
+            const bool visible =
+                filterTest ? isVisible(record) : !(hideDeleted && record[0] == kDeletedFlag);
+            if (visible) {
                 visit(first + i, record);
             }
         }
