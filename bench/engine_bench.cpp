@@ -178,6 +178,33 @@ int main(int argc, char** argv) {
     std::printf("max resident memory: %ld KiB before the walks, %ld KiB after\n", rssBefore,
                 maxResidentKiB());
 
+    // Filtered counts as "quorvel-dbf count --filter" takes them: filtering
+    // switched on, then one pass applying the visibility test.
+    const char* const filters[] = {
+        "PRODUCT='Editor' and STATUS='Open'",
+        "UPPER(PRODUCT)='EDITOR'",
+        "SUBJECT LIKE '%crash%'",
+        "STATUS IN ('Open','Reopened')",
+    };
+    for (const char* filter : filters) {
+        table.SetFiltered(false);
+        table.SetFilter(filter);
+        table.SetFiltered(true);
+        std::size_t counted = 0;
+        const Timing count = bestOf(5, [&] {
+            counted = 0;
+            table.ScanVisible([&](std::uint32_t) { ++counted; });
+        });
+        const std::string label = std::string("count ") + filter;
+        report(label.c_str(), count, baseline);
+        std::printf("    (%zu records)\n", counted);
+        if (filter == filters[0] && counted != rawMatches) {
+            std::printf("MISMATCH: filtered count %zu, raw scan %zu\n", counted, rawMatches);
+            return 1;
+        }
+    }
+    table.SetFiltered(false);
+
     const int operations = 1000;
     start = Clock::now();
     for (int i = 0; i < operations; ++i) {

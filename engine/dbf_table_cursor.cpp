@@ -40,17 +40,17 @@ void TDbfTable::materializeCurrent() {
 
 bool TDbfTable::isVisible(const unsigned char* record) {
     if (filtered_) {
-        bool visible = true;
+        // A hidden deleted record needs no filter test: the answer is known.
+        if (setDeleted_ && record[0] == kDeletedFlag) {
+            return false;
+        }
         // A text for which nothing is compiled (no tokens, or never prepared)
         // hides nothing.
         if (!filter_.empty() && expression_->HasExpression()) {
             FilterStateScope scope(state_, testRecord_, record);
-            visible = expression_->EvaluateAsBoolean();
+            return expression_->EvaluateAsBoolean();
         }
-        if (setDeleted_ && record[0] == kDeletedFlag) {
-            visible = false;
-        }
-        return visible;
+        return true;
     }
     if (setDeleted_) {
         return record[0] != kDeletedFlag;

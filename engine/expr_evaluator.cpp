@@ -128,6 +128,45 @@ bool ExprEvaluator::equal(const ExprValue& left, const ExprValue& right) const {
                            : generalCompare(left, right, rules_) == 0;
 }
 
+std::optional<bool> ExprEvaluator::textEqual(const TDBFExprNode& left,
+                                             const TDBFExprNode& right) const {
+    std::string_view lt;
+    std::string_view rt;
+    const TextRead lr = readText(left, lt);
+    if (lr == TextRead::NotText)
+        return std::nullopt;
+    const TextRead rr = readText(right, rt);
+    if (rr == TextRead::NotText)
+        return std::nullopt;
+    if (lr == TextRead::Text && rr == TextRead::Text) {
+        return partialCompare_
+                   ? partialEqual(lt, rt, rules_.caseInsensitive)
+                   : generalCompare(ExprValue::view(lt), ExprValue::view(rt), rules_) == 0;
+    }
+    return lr == rr;  // Null equals Null only
+}
+
+bool ExprEvaluator::test(TDBFExprNode& node) {
+    if (node.kind == NodeKind::Operator) {
+        switch (node.op) {
+            case ExprOperator::And:
+                return test(*node.left) && test(*node.right);
+            case ExprOperator::Or:
+                return test(*node.left) || test(*node.right);
+            case ExprOperator::Not:
+                return !test(*node.left);
+            case ExprOperator::Equal:
+                if (const std::optional<bool> same = textEqual(*node.left, *node.right)) {
+                    return *same;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return evaluateBoolean(node);
+}
+
 ExprValue ExprEvaluator::evaluate(TDBFExprNode& node) {
     switch (node.kind) {
         case NodeKind::Field:
@@ -160,19 +199,8 @@ ExprValue ExprEvaluator::evaluateOperator(TDBFExprNode& node) {
         case ExprOperator::Equal: {
             // The common filter, a character field against a text constant,
             // is decided on the record bytes without building values.
-            std::string_view lt;
-            std::string_view rt;
-            const TextRead lr = readText(*node.left, lt);
-            if (lr != TextRead::NotText) {
-                const TextRead rr = readText(*node.right, rt);
-                if (lr == TextRead::Text && rr == TextRead::Text) {
-                    return ExprValue::boolean(
-                        partialCompare_ ? partialEqual(lt, rt, rules_.caseInsensitive)
-                                        : generalCompare(ExprValue::view(lt), ExprValue::view(rt),
-                                                         rules_) == 0);
-                }
-                if (rr != TextRead::NotText)
-                    return ExprValue::boolean(lr == rr);  // both Null
+            if (const std::optional<bool> same = textEqual(*node.left, *node.right)) {
+                return ExprValue::boolean(*same);
             }
             const ExprValue l = evaluate(*node.left);
             return ExprValue::boolean(equal(l, evaluate(*node.right)));

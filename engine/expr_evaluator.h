@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/expr_compare.h"
@@ -18,6 +19,10 @@ class ExprEvaluator {
 
     ExprValue evaluate(TDBFExprNode& node);
     bool evaluateBoolean(TDBFExprNode& node) { return toBoolean(evaluate(node)); }
+    // The same truth value as evaluateBoolean, but AND, OR, NOT and the
+    // equality of character texts are decided without building values: the
+    // shape of nearly every filter, tested once per record of a scan.
+    bool test(TDBFExprNode& node);
 
     const CompareRules& rules() const { return rules_; }
     std::string_view dateFormat() const { return rules_.dateFormat; }
@@ -31,6 +36,9 @@ class ExprEvaluator {
     ExprValue evaluateOperator(TDBFExprNode& node);
     ExprValue evaluateArithmetic(TDBFExprNode& node);
     bool equal(const ExprValue& left, const ExprValue& right) const;
+    // The equality of two character texts (Null as such); nullopt when an
+    // operand is no character field or text constant.
+    std::optional<bool> textEqual(const TDBFExprNode& left, const TDBFExprNode& right) const;
 
     const unsigned char* record_;
     bool trimCType_;

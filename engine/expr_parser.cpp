@@ -118,6 +118,14 @@ bool TDbfExprParser::EvaluateAsBoolean() {
     if (root_ == nullptr)
         return false;
     ExprEvaluator evaluator(host_.recordBytes(), host_.trimCType(), filterOptions_, dateFormat_);
+    if (root_->kind == NodeKind::Operator &&
+        (root_->op == ExprOperator::And || root_->op == ExprOperator::Or ||
+         root_->op == ExprOperator::Not || root_->op == ExprOperator::Equal)) {
+        // These always give a Boolean, so the value-free test decides alone.
+        const bool passes = evaluator.test(*root_);
+        lastValue_ = ExprValue::boolean(passes);
+        return passes;
+    }
     const ExprValue value = evaluator.evaluate(*root_);
     const bool passes = value.kind() == ValueKind::Boolean && value.boolValue();
     lastValue_ = ExprValue::boolean(passes);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/errors.h"
 #include "tools/field_json.h"
@@ -44,16 +45,22 @@ int littleEndian16(const unsigned char* bytes) {
     return bytes[0] | (bytes[1] << 8);
 }
 
-// Walks the visible records as the program does: filtering switched off, the
-// text set, switched on; then First and Next until Eof.
-void walkVisible(const ToolOptions& options, CodePage& codePage,
-                 const std::function<void(engine::TDbfTable&)>& visit) {
+// Opens the table as the program does and, with --filter, switches filtering
+// off, sets the text and switches it on.
+std::unique_ptr<engine::TDbfTable> openFiltered(const ToolOptions& options, CodePage& codePage) {
     auto table = openToolTable(options);
     if (options.filter) {
         table->SetFiltered(false);
         table->SetFilter(codePage.fromUtf8(*options.filter));
         table->SetFiltered(true);
     }
+    return table;
+}
+
+// Walks the visible records with the cursor: First and Next until Eof.
+void walkVisible(const ToolOptions& options, CodePage& codePage,
+                 const std::function<void(engine::TDbfTable&)>& visit) {
+    auto table = openFiltered(options, codePage);
     for (table->First(); !table->Eof(); table->Next()) {
         visit(*table);
     }
@@ -96,8 +103,12 @@ void runList(const ToolOptions& options, CodePage& codePage, std::ostream& out) 
 }
 
 void runCount(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+    // Counting needs no current record: one pass in large blocks applies the
+    // same visibility test as the cursor's walk.
+    auto table = openFiltered(options, codePage);
     std::uint64_t count = 0;
-    walkVisible(options, codePage, [&](engine::TDbfTable&) { ++count; });
+    table->ScanVisible([&](std::uint32_t) { ++count; });
+    table->Close();
     out << count << '\n';
 }
 
