@@ -85,6 +85,21 @@ TEST_F(FixtureTest, ReadsGdalTablesWithZeroDatesAndAsteriskNumbersAsEmpty) {
     EXPECT_TRUE(table.IsFieldNull(3));
 }
 
+TEST_F(FixtureTest, ReadsLibreOfficeTablesWithATwoDigitHeaderYear) {
+    const std::string bytes = readFile(fixture("libreoffice_calc.dbf"));
+    ASSERT_EQ(static_cast<unsigned char>(bytes[1]), 26u);  // 2026 stored as 26
+    ASSERT_EQ(static_cast<unsigned char>(bytes[29]), 0u);
+    open("libreoffice_calc.dbf");
+    EXPECT_EQ(table.FieldCount(), 4);
+    EXPECT_EQ(table.Fields(2).field_type, 'N');
+    EXPECT_EQ(table.RecordCount(), 3u);
+    EXPECT_EQ(rows(table), (std::vector<std::string>{"Editor|Open|12|31/12/2009", "Compiler||0|",
+                                                     "Website|Closed|7|05/03/2026"}));
+    table.SetRecNo(2);
+    EXPECT_TRUE(table.IsFieldNull(1));
+    EXPECT_TRUE(table.IsFieldNull(3));
+}
+
 TEST(DbfreadInterop, TablesWrittenByTheEngineReadBackIdentically) {
     if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) {
         GTEST_SKIP() << "python3-dbfread is not installed";
