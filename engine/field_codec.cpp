@@ -115,7 +115,10 @@ std::optional<DbfDate> decodeDateField(const unsigned char* b) {
     return d;
 }
 
-std::optional<int64_t> decodeIntegerField(const unsigned char* bytes, int length) {
+namespace {
+// A number field's text without its blank (or NUL) padding and a leading
+// "+", which from_chars does not take; empty for a blank field.
+std::string_view numberText(const unsigned char* bytes, int length) {
     const char* p = reinterpret_cast<const char*>(bytes);
     const char* end = p + length;
     while (p < end && *p == ' ') {
@@ -124,41 +127,32 @@ std::optional<int64_t> decodeIntegerField(const unsigned char* bytes, int length
     while (end > p && (end[-1] == ' ' || end[-1] == '\0')) {
         --end;
     }
-    if (p == end) {
-        return std::nullopt;
-    }
-    if (*p == '+') {
+    if (p < end && *p == '+') {
         ++p;
     }
-    int64_t value = 0;
-    auto [ptr, ec] = std::from_chars(p, end, value);
-    if (ec != std::errc() || ptr != end) {
+    return std::string_view(p, static_cast<size_t>(end - p));
+}
+
+template <typename Number, typename... Format>
+std::optional<Number> readWhole(std::string_view text, Format... format) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    Number value{};
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, format...);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
         return std::nullopt;
     }
     return value;
 }
+}  // namespace
+
+std::optional<int64_t> decodeIntegerField(const unsigned char* bytes, int length) {
+    return readWhole<int64_t>(numberText(bytes, length));
+}
 
 std::optional<double> decodeFloatField(const unsigned char* bytes, int length) {
-    const char* p = reinterpret_cast<const char*>(bytes);
-    const char* end = p + length;
-    while (p < end && *p == ' ') {
-        ++p;
-    }
-    while (end > p && (end[-1] == ' ' || end[-1] == '\0')) {
-        --end;
-    }
-    if (p == end) {
-        return std::nullopt;
-    }
-    if (*p == '+') {
-        ++p;
-    }
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(p, end, value, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
+    return readWhole<double>(numberText(bytes, length), std::chars_format::fixed);
 }
 
 std::optional<bool> decodeLogicalField(const unsigned char* bytes) {
