@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <vector>
+#include "tests/support/file_size_limit.h"
 
 using quorvel::Exception;
 using quorvel::app::backupSet;
@@ -146,25 +147,7 @@ TEST_F(StartupBackupTest, ACopyThatFailsIsPassedOverAndTheOthersAreTaken) {
     EXPECT_EQ(counter(), 1);
 }
 
-// Stands for a full disk, also for root: files may not grow beyond `bytes`.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using quorvel::test::FileSizeLimit;
 
 TEST_F(StartupBackupTest, ACopyCutShortByAFullDiskLeavesTheOldCopyWhole) {
     const QByteArray big(200 * 1024, 'n');

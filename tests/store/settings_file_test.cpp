@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
+#include "tests/support/file_size_limit.h"
 
 namespace quorvel::store {
 namespace {
@@ -279,25 +280,7 @@ TEST_F(SettingsFileTest, ARefusedWriteThrowsTheMessageAndKeepsTheOldFile) {
     }
 }
 
-// Stands for a full disk, also for root: files may not grow beyond `bytes`.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using quorvel::test::FileSizeLimit;
 
 TEST_F(SettingsFileTest, AWriteThatRunsOutOfSpaceKeepsTheOldFileWhole) {
     SettingsFile settings = settingsWith("[Settings]\nIDFlag=m\n");
