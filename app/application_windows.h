@@ -4,13 +4,16 @@
 
 #include <memory>
 
-namespace quorvel::editors {
 class Tmainissuefrm;
 class Tsubissuefrm;
+class Tsettingfrm;
+namespace quorvel::editors {
+using ::Tmainissuefrm;
+using ::Tsubissuefrm;
 }  // namespace quorvel::editors
 namespace quorvel::settings {
-class Tsettingfrm;
-}
+using ::Tsettingfrm;
+}  // namespace quorvel::settings
 
 namespace quorvel::app {
 

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace quorvel::app {
-
 class Tmainfrm;
+
+namespace quorvel::app {
 
 // The window caption the program settles on about a second after start-up:
 // "Quorvel® " and the version text, with "^" in front for an administrator.

@@ -7,9 +7,9 @@ namespace quorvel::store {
 class SettingsFile;
 }
 
-namespace quorvel::app {
-
 class Tmainfrm;
+
+namespace quorvel::app {
 
 // The product, column filter and main table filter as the user left them,
 // section SavedSession of the settings file.

@@ -6,9 +6,9 @@ namespace quorvel::browser {
 class IssueBrowser;
 }
 
-namespace quorvel::app {
-
 class Tmainfrm;
+
+namespace quorvel::app {
 
 // The two ways of leaving the program, both saving the window placement, the
 // column layouts and the session and closing the tables:

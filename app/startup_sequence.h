@@ -14,9 +14,9 @@ namespace quorvel::translation {
 class TranslationManager;
 }
 
-namespace quorvel::app {
-
 class Tmainfrm;
+
+namespace quorvel::app {
 
 // The work the main window does once at the end of its creation, in this
 // order: the interface language, the window's place and panels, the log-on

@@ -131,6 +131,11 @@ void menuSeparator(QMenu* menu, const char* name) {
 
 }  // namespace
 
+}  // namespace quorvel::app
+
+using namespace quorvel;
+using namespace quorvel::app;
+
 Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& services,
                    StartupSequence startupSequence, QWidget* parent)
     : QMainWindow(parent), programFolder_(programFolder), services_(services) {
@@ -518,5 +523,3 @@ QLabel* Tmainfrm::statusPanel(int index) const {
     }
     return statusPanels_[index - 1];
 }
-
-}  // namespace quorvel::app

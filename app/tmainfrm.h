@@ -26,20 +26,23 @@ namespace quorvel::store {
 class DesktopServices;
 class SettingsFile;
 }  // namespace quorvel::store
-namespace quorvel::editors {
 class Tmainissuefrm;
 class Tsubissuefrm;
+class Tsettingfrm;
+namespace quorvel::editors {
+using ::Tmainissuefrm;
+using ::Tsubissuefrm;
 }  // namespace quorvel::editors
 namespace quorvel::settings {
-class Tsettingfrm;
-}
+using ::Tsettingfrm;
+}  // namespace quorvel::settings
 namespace quorvel::browser {
 class IssueBrowser;
 }
 
 namespace quorvel::app {
-
 class ButtonBar;
+}  // namespace quorvel::app
 
 // The main window's frame: every panel, control and menu entry, named as the
 // rest of the program (and the language files) know them, in the state they
@@ -55,13 +58,13 @@ class Tmainfrm : public QMainWindow {
     // in an error box and the window opens all the same.
     using StartupSequence = std::function<void(Tmainfrm&)>;
 
-    Tmainfrm(const QString& programFolder, store::DesktopServices& services,
+    Tmainfrm(const QString& programFolder, quorvel::store::DesktopServices& services,
              StartupSequence startupSequence = {}, QWidget* parent = nullptr);
     ~Tmainfrm() override;
 
     const QString& programFolder() const { return programFolder_; }
-    store::SettingsFile& settingsFile() { return *settingsFile_; }
-    store::DesktopServices& desktopServices() { return services_; }
+    quorvel::store::SettingsFile& settingsFile() { return *settingsFile_; }
+    quorvel::store::DesktopServices& desktopServices() { return services_; }
 
     // Empty until the start-up sequence reads it; then held for the run.
     const QString& logOnName() const { return logOnName_; }
@@ -71,16 +74,16 @@ class Tmainfrm : public QMainWindow {
 
     // The dialogs created after this window; the Settings button shows the
     // settings dialog, and the detail lines read the editors' captions.
-    void attachDialogs(editors::Tmainissuefrm* mainIssueEditor,
-                       editors::Tsubissuefrm* subIssueEditor,
-                       settings::Tsettingfrm* settingsDialog);
-    editors::Tmainissuefrm* mainIssueEditor() const { return mainIssueEditor_; }
-    editors::Tsubissuefrm* subIssueEditor() const { return subIssueEditor_; }
-    settings::Tsettingfrm* settingsDialog() const { return settingsDialog_; }
+    void attachDialogs(quorvel::editors::Tmainissuefrm* mainIssueEditor,
+                       quorvel::editors::Tsubissuefrm* subIssueEditor,
+                       quorvel::settings::Tsettingfrm* settingsDialog);
+    quorvel::editors::Tmainissuefrm* mainIssueEditor() const { return mainIssueEditor_; }
+    quorvel::editors::Tsubissuefrm* subIssueEditor() const { return subIssueEditor_; }
+    quorvel::settings::Tsettingfrm* settingsDialog() const { return settingsDialog_; }
 
     // The behaviour of the grids, product list and filter panel: it owns the
     // tables maindb and subdb of the open database.
-    browser::IssueBrowser& issueBrowser() { return *browser_; }
+    quorvel::browser::IssueBrowser& issueBrowser() { return *browser_; }
 
     // The lower panel and its splitter handle are shown and hidden together.
     bool lowerPanelShown() const;
@@ -96,7 +99,7 @@ class Tmainfrm : public QMainWindow {
     QLabel* statusPanel(int index) const;
 
     // Button bar
-    ButtonBar* btn_panel;
+    quorvel::app::ButtonBar* btn_panel;
     QPushButton* btn_open;
     QPushButton* btn_subtable;
     QPushButton* btn_settings;
@@ -175,7 +178,7 @@ class Tmainfrm : public QMainWindow {
 
     // The window's translation manager: the languages folder and the current
     // language, set by the start-up sequence and the settings dialog.
-    translation::TranslationManager lngmanager;
+    quorvel::translation::TranslationManager lngmanager;
 
   private:
     void buildButtonBar();
@@ -188,14 +191,16 @@ class Tmainfrm : public QMainWindow {
     void createIssueBrowser();
 
     QString programFolder_;
-    store::DesktopServices& services_;
-    std::unique_ptr<store::SettingsFile> settingsFile_;
+    quorvel::store::DesktopServices& services_;
+    std::unique_ptr<quorvel::store::SettingsFile> settingsFile_;
     QString logOnName_;
     std::array<QLabel*, kStatusPanelCount> statusPanels_{};
-    editors::Tmainissuefrm* mainIssueEditor_ = nullptr;
-    editors::Tsubissuefrm* subIssueEditor_ = nullptr;
-    settings::Tsettingfrm* settingsDialog_ = nullptr;
-    std::unique_ptr<browser::IssueBrowser> browser_;
+    quorvel::editors::Tmainissuefrm* mainIssueEditor_ = nullptr;
+    quorvel::editors::Tsubissuefrm* subIssueEditor_ = nullptr;
+    quorvel::settings::Tsettingfrm* settingsDialog_ = nullptr;
+    std::unique_ptr<quorvel::browser::IssueBrowser> browser_;
 };
 
+namespace quorvel::app {
+using ::Tmainfrm;
 }  // namespace quorvel::app

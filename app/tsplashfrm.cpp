@@ -26,6 +26,10 @@ QLabel* picture(const char* resource, QWidget* parent) {
 }
 }  // namespace
 
+}  // namespace quorvel::app
+
+using namespace quorvel::app;
+
 Tsplashfrm::Tsplashfrm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     ensureAppResources();
@@ -67,5 +71,3 @@ void Tsplashfrm::showAndPaint() {
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
-
-}  // namespace quorvel::app

@@ -4,8 +4,6 @@
 
 class QLabel;
 
-namespace quorvel::app {
-
 // The window shown while the program's windows are being created: no border,
 // white, 264 x 148, centred on the screen, the name "Quorvel" in grey and
 // three pictures.
@@ -24,4 +22,6 @@ class Tsplashfrm : public QWidget {
     QLabel* namelbl;
 };
 
+namespace quorvel::app {
+using ::Tsplashfrm;
 }  // namespace quorvel::app

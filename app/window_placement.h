@@ -4,9 +4,9 @@ namespace quorvel::store {
 class SettingsFile;
 }
 
-namespace quorvel::app {
-
 class Tmainfrm;
+
+namespace quorvel::app {
 
 // The main window's place, size and panels as the user left them, section
 // Position of the settings file. Bounds are taken as stored, without a check

@@ -3,8 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace quorvel::editors {
-
 Tmainissuefrm::Tmainissuefrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("mainissuefrm"));
     setWindowTitle(QStringLiteral("Main Issue Record"));
@@ -27,5 +25,3 @@ QString Tmainissuefrm::subjectCaption() const {
 QString Tmainissuefrm::detailsCaption() const {
     return detailslbl->text();
 }
-
-}  // namespace quorvel::editors

@@ -4,8 +4,6 @@
 
 class QLabel;
 
-namespace quorvel::editors {
-
 // The main-issue editor: a modal dialog created once at start-up and reused
 // for every Add and Edit. The main window reads its Subject and Details
 // captions as the headings of its detail lines, so they follow the language.
@@ -21,4 +19,6 @@ class Tmainissuefrm : public QDialog {
     QLabel* detailslbl;
 };
 
+namespace quorvel::editors {
+using ::Tmainissuefrm;
 }  // namespace quorvel::editors

@@ -3,8 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 
-namespace quorvel::editors {
-
 Tsubissuefrm::Tsubissuefrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("subissuefrm"));
     setWindowTitle(QStringLiteral("Sub Issue Record"));
@@ -27,5 +25,3 @@ QString Tsubissuefrm::subjectCaption() const {
 QString Tsubissuefrm::detailsCaption() const {
     return detailslbl->text();
 }
-
-}  // namespace quorvel::editors

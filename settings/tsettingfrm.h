@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-namespace quorvel::settings {
-
 // The settings dialog: created once at start-up, hidden, and shown modally
 // by the main window's Settings button.
 class Tsettingfrm : public QDialog {
@@ -12,4 +10,6 @@ class Tsettingfrm : public QDialog {
     explicit Tsettingfrm(QWidget* parent = nullptr);
 };
 
+namespace quorvel::settings {
+using ::Tsettingfrm;
 }  // namespace quorvel::settings

@@ -62,13 +62,13 @@ void ApplicationTest::dialogsHaveTheirClassesAndTitles_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("title");
-    QTest::newRow("main window") << 0 << "quorvel::app::Tmainfrm"
+    QTest::newRow("main window") << 0 << "Tmainfrm"
                                  << "Quorvel";
-    QTest::newRow("main-issue editor") << 1 << "quorvel::editors::Tmainissuefrm"
+    QTest::newRow("main-issue editor") << 1 << "Tmainissuefrm"
                                        << "Main Issue Record";
-    QTest::newRow("sub-issue editor") << 2 << "quorvel::editors::Tsubissuefrm"
+    QTest::newRow("sub-issue editor") << 2 << "Tsubissuefrm"
                                       << "Sub Issue Record";
-    QTest::newRow("settings dialog") << 3 << "quorvel::settings::Tsettingfrm"
+    QTest::newRow("settings dialog") << 3 << "Tsettingfrm"
                                      << "Settings";
 }
 
@@ -83,9 +83,6 @@ void ApplicationTest::dialogsHaveTheirClassesAndTitles() {
                                        windows.subissuefrm.get(), windows.settingfrm.get()};
     const QWidget* window = windowsInOrder[which];
     QCOMPARE(QString(window->metaObject()->className()), className);
-    // Language files name forms by the bare class name.
-    QVERIFY(className.endsWith("::" + className.section("::", -1)));
-    QVERIFY(className.section("::", -1).startsWith('T'));
     QCOMPARE(window->windowTitle(), title);
 }
 
