@@ -4,17 +4,6 @@
 
 #include <memory>
 
-class Tmainissuefrm;
-class Tsubissuefrm;
-class Tsettingfrm;
-namespace quorvel::editors {
-using ::Tmainissuefrm;
-using ::Tsubissuefrm;
-}  // namespace quorvel::editors
-namespace quorvel::settings {
-using ::Tsettingfrm;
-}  // namespace quorvel::settings
-
 namespace quorvel::app {
 
 // The four windows the program keeps from start to end. The main window is

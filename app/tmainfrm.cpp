@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
 
 namespace quorvel::app {
 
@@ -123,6 +124,19 @@ QAction* menuEntry(QMenu* menu, const char* name, const char* caption) {
     QAction* action = menu->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
     return action;
+}
+
+// A grid with its detail lines and path box under it; screen readers name
+// all three by the group that holds them.
+QVBoxLayout* gridColumn(QGroupBox* group, QTableView* grid, QListWidget* details, QLineEdit* path) {
+    auto* column = new QVBoxLayout;
+    for (QWidget* widget : std::initializer_list<QWidget*>{grid, details, path}) {
+        widget->setAccessibleName(group->title());
+    }
+    column->addWidget(grid, 1);
+    column->addWidget(details);
+    column->addWidget(path);
+    return column;
 }
 
 void menuSeparator(QMenu* menu, const char* name) {
@@ -304,17 +318,10 @@ void Tmainfrm::buildMainPanel() {
     buttons->addStretch(1);
     body->addLayout(buttons);
 
-    auto* view = new QVBoxLayout;
     maingrid = issueGrid("maingrid", maingroup);
-    maingrid->setAccessibleName(maingroup->title());
     main_disp = detailLines("main_disp", maingroup);
-    main_disp->setAccessibleName(maingroup->title());
     dblocation = pathBox("dblocation", maingroup);
-    dblocation->setAccessibleName(maingroup->title());
-    view->addWidget(maingrid, 1);
-    view->addWidget(main_disp);
-    view->addWidget(dblocation);
-    body->addLayout(view, 1);
+    body->addLayout(gridColumn(maingroup, maingrid, main_disp, dblocation), 1);
     groupLayout->addLayout(body, 1);
 }
 
@@ -346,17 +353,10 @@ void Tmainfrm::buildSubPanel() {
     buttons->addStretch(1);
     body->addLayout(buttons);
 
-    auto* view = new QVBoxLayout;
     subgrid = issueGrid("subgrid", subgroup);
-    subgrid->setAccessibleName(subgroup->title());
     sub_disp = detailLines("sub_disp", subgroup);
-    sub_disp->setAccessibleName(subgroup->title());
     subdblocation = pathBox("subdblocation", subgroup);
-    subdblocation->setAccessibleName(subgroup->title());
-    view->addWidget(subgrid, 1);
-    view->addWidget(sub_disp);
-    view->addWidget(subdblocation);
-    body->addLayout(view, 1);
+    body->addLayout(gridColumn(subgroup, subgrid, sub_disp, subdblocation), 1);
 }
 
 void Tmainfrm::buildStatusBar() {

@@ -249,6 +249,18 @@ bool fcntlLock(int fd, short type, std::int64_t offset, std::int64_t length) {
 }
 }  // namespace
 
+void TProxyStream::traceLock(ProxyStreamEvent::Kind kind, std::int64_t offset, std::int64_t length,
+                             bool granted) {
+    if (OnTrace) {
+        ProxyStreamEvent e;
+        e.kind = kind;
+        e.offset = offset;
+        e.length = length;
+        e.granted = granted;
+        OnTrace(e);
+    }
+}
+
 bool TProxyStream::LockRange(std::int64_t offset, std::int64_t length) {
     bool granted = true;
     if (ProxyStreamType == TProxyStreamType::pstFile) {
@@ -256,14 +268,7 @@ bool TProxyStream::LockRange(std::int64_t offset, std::int64_t length) {
         const short type = (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) ? F_RDLCK : F_WRLCK;
         granted = fcntlLock(handle_, type, offset, length);
     }
-    if (OnTrace) {
-        ProxyStreamEvent e;
-        e.kind = ProxyStreamEvent::lock;
-        e.offset = offset;
-        e.length = length;
-        e.granted = granted;
-        OnTrace(e);
-    }
+    traceLock(ProxyStreamEvent::lock, offset, length, granted);
     return granted;
 }
 
@@ -272,14 +277,7 @@ bool TProxyStream::UnlockRange(std::int64_t offset, std::int64_t length) {
     if (ProxyStreamType == TProxyStreamType::pstFile) {
         done = fcntlLock(handle_, F_UNLCK, offset, length);
     }
-    if (OnTrace) {
-        ProxyStreamEvent e;
-        e.kind = ProxyStreamEvent::unlock;
-        e.offset = offset;
-        e.length = length;
-        e.granted = done;
-        OnTrace(e);
-    }
+    traceLock(ProxyStreamEvent::unlock, offset, length, done);
     return done;
 }
 

@@ -73,6 +73,9 @@ class TProxyStream {
     int Handle() const { return handle_; }
 
   private:
+    // Reports a lock or unlock to OnTrace, when a test listens.
+    void traceLock(ProxyStreamEvent::Kind kind, std::int64_t offset, std::int64_t length,
+                   bool granted);
     int handle_ = -1;
     bool innerOpen_ = false;
     std::vector<unsigned char> inner_;
