@@ -1,5 +1,7 @@
 #include "app/application_windows.h"
 
+#include "app/sub_issue_wiring.h"
+#include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "settings/tsettingfrm.h"
@@ -15,6 +17,7 @@ ApplicationWindows::~ApplicationWindows() {
     // that it never holds a pointer to a destroyed one.
     if (mainfrm) {
         mainfrm->attachDialogs(nullptr, nullptr, nullptr);
+        mainfrm->issueBrowser().setEditCommands({}, {});
     }
     settingfrm.reset();
     subissuefrm.reset();
@@ -33,6 +36,8 @@ ApplicationWindows createApplicationWindows(const QString& programFolder,
     windows.settingfrm = std::make_unique<settings::Tsettingfrm>();
     windows.mainfrm->attachDialogs(windows.mainissuefrm.get(), windows.subissuefrm.get(),
                                    windows.settingfrm.get());
+    const auto subEdit = wireSubIssueCommands(*windows.mainfrm, *windows.subissuefrm);
+    windows.mainfrm->issueBrowser().setEditCommands({}, subEdit);
     return windows;
 }
 
