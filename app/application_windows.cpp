@@ -6,6 +6,8 @@
 #include "editors/tsubissuefrm.h"
 #include "settings/tsettingfrm.h"
 
+#include <QTableView>
+
 namespace quorvel::app {
 
 ApplicationWindows::ApplicationWindows() = default;
@@ -33,7 +35,15 @@ ApplicationWindows createApplicationWindows(const QString& programFolder,
         std::make_unique<Tmainfrm>(programFolder, services, std::move(startupSequence));
     windows.mainissuefrm = std::make_unique<editors::Tmainissuefrm>();
     windows.subissuefrm = std::make_unique<editors::Tsubissuefrm>();
-    windows.settingfrm = std::make_unique<settings::Tsettingfrm>();
+    Tmainfrm& main = *windows.mainfrm;
+    // New status colours show at once: the grids read them at every drawing.
+    auto repaintGrids = [&main] {
+        main.maingrid->viewport()->update();
+        main.subgrid->viewport()->update();
+    };
+    windows.settingfrm = std::make_unique<settings::Tsettingfrm>(
+        main.programFolder(), main.settingsFile(), main.desktopServices(), main.lngmanager,
+        repaintGrids);
     windows.mainfrm->attachDialogs(windows.mainissuefrm.get(), windows.subissuefrm.get(),
                                    windows.settingfrm.get());
     const auto subEdit = wireSubIssueCommands(*windows.mainfrm, *windows.subissuefrm);

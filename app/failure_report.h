@@ -1,25 +1,11 @@
 #pragma once
 
-#include <QString>
-
-#include <exception>
-
-class QWidget;
-
-namespace quorvel::store {
-class DesktopServices;
-}
+// The windows of every folder report failures the same way; the report lives
+// beside the desktop services so that the dialogs outside the application
+// shell can use it too.
+#include "store/failure_report.h"
 
 namespace quorvel::app {
-
-// The text every guarded operation shows for a failure: the failure's class
-// name, ": " and its message. Failures of the program carry their own class
-// name; any other exception is reported under the program's general name
-// "Exception".
-QString failureText(const std::exception& failure);
-
-// Shows failureText in an error box with one OK button.
-void reportFailure(store::DesktopServices& services, QWidget* parent,
-                   const std::exception& failure);
-
+using store::failureText;
+using store::reportFailure;
 }  // namespace quorvel::app

@@ -1,7 +1,488 @@
 #include "settings/tsettingfrm.h"
 
-Tsettingfrm::Tsettingfrm(QWidget* parent) : QDialog(parent) {
+#include "browser/issue_table_settings.h"
+#include "engine/errors.h"
+#include "settings/language_scan.h"
+#include "settings/record_navigator.h"
+#include "settings/status_grid_link.h"
+#include "settings/status_table_model.h"
+#include "store/colour_text.h"
+#include "store/desktop_services.h"
+#include "store/failure_report.h"
+#include "store/issue_schema.h"
+#include "store/list_file.h"
+#include "store/program_folder.h"
+#include "store/settings_file.h"
+#include "store/settings_keys.h"
+#include "translation/translation_manager.h"
+
+#include <QAbstractItemDelegate>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
+
+using namespace quorvel;
+namespace keys = quorvel::store::keys;
+
+namespace {
+
+QString latin(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+constexpr char kLanguageFolder[] = "language";
+constexpr char kEnglishFile[] = "English.lng";
+constexpr char kEnglish[] = "English";
+constexpr char kNoLanguageFolder[] = "empty_db";
+constexpr int kLanguageExtensionLength = 4;  // ".lng"
+constexpr char kFallbackColour[] = "clSilver";
+constexpr int kNameField = store::status_table::NAME;
+constexpr int kColourField = store::status_table::COLOR;
+
+// Holds a table's views back for a walk and lets them catch up afterwards,
+// also when the walk fails.
+class ControlsDisabled {
+  public:
+    explicit ControlsDisabled(engine::TDbfTable& table) : table_(table) {
+        table_.DisableControls();
+    }
+    ~ControlsDisabled() {
+        try {
+            table_.EnableControls();
+        } catch (...) {
+            // The views re-read on the next notice; nothing may leave here.
+        }
+    }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+  private:
+    engine::TDbfTable& table_;
+};
+
+}  // namespace
+
+Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& settings,
+                         store::DesktopServices& services,
+                         translation::TranslationManager& translation, RepaintGrids repaintGrids,
+                         QWidget* parent)
+    : QDialog(parent),
+      statusdb("statusdb"),
+      programFolder_(store::withTrailingSeparator(programFolder)),
+      settings_(settings),
+      services_(services),
+      translation_(translation),
+      repaintGrids_(std::move(repaintGrids)) {
     setObjectName(QStringLiteral("settingfrm"));
     setWindowTitle(QStringLiteral("Settings"));
     setModal(true);
+
+    statusModel_ = std::make_unique<settings::StatusTableModel>(statusdb);
+    statusModel_->setFailureHandler([this](const std::exception& failure) { report(failure); });
+
+    set_tabs = named(new QTabWidget(this), "set_tabs");
+    buildStatusPage();
+    buildListFilesPage();
+    buildDatabasePage();
+    buildLanguagePage();
+
+    okbtn = named(new QPushButton(QStringLiteral("OK"), this), "okbtn");
+    cancelbtn = named(new QPushButton(QStringLiteral("Cancel"), this), "cancelbtn");
+    okbtn->setDefault(true);
+    connect(okbtn, &QPushButton::clicked, this, &Tsettingfrm::accept);
+    connect(cancelbtn, &QPushButton::clicked, this, &Tsettingfrm::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okbtn);
+    buttons->addWidget(cancelbtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(set_tabs, 1);
+    layout->addLayout(buttons);
+    // A fixed size that still follows the texts, so that no translation is
+    // cut off.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    set_tabs->setCurrentIndex(0);
+}
+
+Tsettingfrm::~Tsettingfrm() {
+    // The grid and its link go before the model they show.
+    statusgrid->setModel(nullptr);
+    delete statusLink_;
+    statusLink_ = nullptr;
+    statusModel_.reset();
+    try {
+        statusdb.Close();
+    } catch (...) {
+        // Nothing may leave a destructor; the file is closed either way.
+    }
+}
+
+void Tsettingfrm::buildStatusPage() {
+    set_status = named(new QWidget, "set_status");
+    set_tabs->addTab(set_status, QStringLiteral("Status"));
+
+    const auto onFailure = [this](const std::exception& failure) { report(failure); };
+    dbnavigator = new settings::RecordNavigator(*statusModel_, services_, onFailure, set_status);
+    statusgrid = named(new QTableView(set_status), "statusgrid");
+    statusgrid->setAccessibleName(QStringLiteral("Status"));
+    statusgrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    statusgrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    statusgrid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    statusgrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    statusgrid->setMinimumSize(420, 260);
+    statusgrid->horizontalHeader()->setStretchLastSection(true);
+    statusLink_ = new settings::StatusGridLink(*statusgrid, *statusModel_, onFailure, this);
+
+    statuspopup = named(new QMenu(this), "statuspopup");
+    Opencolorschemeforselection1 =
+        statuspopup->addAction(QStringLiteral("Open color scheme for selection"));
+    Opencolorschemeforselection1->setObjectName(QStringLiteral("Opencolorschemeforselection1"));
+    statuspopup->addSeparator()->setObjectName(QStringLiteral("N1"));
+    MakethisstatusasdefaultCLOSEDstatus1 =
+        statuspopup->addAction(QStringLiteral("Make this status as default CLOSED status"));
+    MakethisstatusasdefaultCLOSEDstatus1->setObjectName(
+        QStringLiteral("MakethisstatusasdefaultCLOSEDstatus1"));
+    connect(statuspopup, &QMenu::aboutToShow, this, &Tsettingfrm::updateStatusMenu);
+    connect(Opencolorschemeforselection1, &QAction::triggered, this,
+            [this] { guarded([this] { chooseStatusColour(); }); });
+    connect(MakethisstatusasdefaultCLOSEDstatus1, &QAction::triggered, this,
+            [this] { guarded([this] { makeStatusClosed(); }); });
+    connect(statusgrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        statuspopup->popup(statusgrid->viewport()->mapToGlobal(at));
+    });
+    updateStatusMenu();
+
+    auto* layout = new QVBoxLayout(set_status);
+    layout->addWidget(dbnavigator);
+    layout->addWidget(statusgrid, 1);
+}
+
+void Tsettingfrm::buildListFilesPage() {
+    TabSheet1 = named(new QWidget, "TabSheet1");
+    set_tabs->addTab(TabSheet1, QStringLiteral("List files"));
+    PicButton1 = named(new QPushButton(QStringLiteral("Manage priority variables"), TabSheet1),
+                       "PicButton1");
+    PicButton3 = named(new QPushButton(QStringLiteral("Manage severity variables"), TabSheet1),
+                       "PicButton3");
+    PicButton2 =
+        named(new QPushButton(QStringLiteral("Manage result variables"), TabSheet1), "PicButton2");
+    const std::pair<QPushButton*, const char*> files[] = {
+        {PicButton1, store::kPriorityListFile},
+        {PicButton3, store::kSeverityListFile},
+        {PicButton2, store::kResultListFile},
+    };
+    auto* layout = new QVBoxLayout(TabSheet1);
+    for (const auto& [button, file] : files) {
+        button->setAutoDefault(false);
+        const char* fileName = file;
+        connect(button, &QPushButton::clicked, this,
+                [this, fileName] { guarded([this, fileName] { openListFile(fileName); }); });
+        layout->addWidget(button);
+    }
+    layout->addStretch(1);
+}
+
+void Tsettingfrm::buildDatabasePage() {
+    TabSheet2 = named(new QWidget, "TabSheet2");
+    set_tabs->addTab(TabSheet2, QStringLiteral("Database"));
+    dbopen = named(
+        new QCheckBox(QStringLiteral("Automatic opening of the last used database"), TabSheet2),
+        "dbopen");
+    idflaglbl =
+        named(new QLabel(QStringLiteral("Issue identification flag"), TabSheet2), "idflaglbl");
+    idflag = named(new QLineEdit(TabSheet2), "idflag");
+    idflaglbl->setBuddy(idflag);
+    idflag->setAccessibleName(idflaglbl->text());
+    connect(dbopen, &QCheckBox::clicked, this,
+            [this](bool checked) { guarded([this, checked] { storeDatabaseOption(checked); }); });
+
+    auto* layout = new QVBoxLayout(TabSheet2);
+    layout->addWidget(dbopen);
+    layout->addSpacing(12);
+    layout->addWidget(idflaglbl);
+    layout->addWidget(idflag);
+    layout->addStretch(1);
+}
+
+void Tsettingfrm::buildLanguagePage() {
+    langtab = named(new QWidget, "langtab");
+    set_tabs->addTab(langtab, QStringLiteral("Language"));
+    lnglabel = named(new QLabel(QStringLiteral("Available languages"), langtab), "lnglabel");
+    langlist = named(new QListWidget(langtab), "langlist");
+    langlist->setSelectionMode(QAbstractItemView::SingleSelection);
+    lnglabel->setBuddy(langlist);
+    langlist->setAccessibleName(lnglabel->text());
+    auto* layout = new QVBoxLayout(langtab);
+    layout->addWidget(lnglabel);
+    layout->addWidget(langlist, 1);
+}
+
+// ---- showing and closing --------------------------------------------------------
+
+void Tsettingfrm::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        loadForShow();
+    }
+    QDialog::setVisible(visible);
+    if (!visible) {
+        // Every way of closing the dialog ends here; a pending edit is dropped.
+        guarded([this] { statusdb.Close(); });
+    }
+}
+
+void Tsettingfrm::loadForShow() {
+    guarded([this] {
+        codec_ = store::TextCodec(settings_.readString(
+            latin(keys::kSettings), latin(keys::kCodePage), latin(keys::kCodePageDefault)));
+    });
+    statusModel_->setCodec(codec_);
+    idflag->setText(settings_.readString(latin(keys::kSettings), latin(keys::kIDFlag),
+                                         latin(keys::kIDFlagDefault)));
+    guarded([this] { openStatusTable(); });
+    dbopen->setChecked(
+        settings_.readBool(latin(keys::kDatabase), latin(keys::kDBOpen), keys::kDBOpenDefault));
+    langlist->clear();
+    langlist->addItems(settings::scanLanguageFiles(
+        store::findIgnoringCase(programFolder_, latin(kLanguageFolder))));
+    selectStoredLanguage();
+}
+
+void Tsettingfrm::openStatusTable() {
+    statusdb.Close();
+    const QString path = store::findIgnoringCase(programFolder_, latin(store::kStatusTableFile));
+    if (!QFileInfo(path).isFile()) {
+        return;  // the status page stays empty
+    }
+    browser::configureIssueTable(statusdb, browser::systemShortDateFormat());
+    statusdb.SetDBFFileName(QFile::encodeName(path).toStdString());
+    statusdb.Open();
+    statusdb.First();
+}
+
+void Tsettingfrm::selectStoredLanguage() {
+    const QString stored = settings_.readString(latin(keys::kSettings), latin(keys::kLanguage),
+                                                latin(keys::kLanguageDefault));
+    langlist->setCurrentRow(-1);
+    langlist->clearSelection();
+    for (int row = 0; row < langlist->count(); ++row) {
+        if (langlist->item(row)->text() == stored) {
+            langlist->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+// ---- OK ---------------------------------------------------------------------------
+
+void Tsettingfrm::accept() {
+    try {
+        applyChoices();
+    } catch (const std::exception& failure) {
+        report(failure);
+        return;
+    }
+    QDialog::accept();
+}
+
+void Tsettingfrm::applyChoices() {
+    const QString flag = idflag->text();
+    if (!flag.isEmpty()) {
+        settings_.writeString(latin(keys::kSettings), latin(keys::kIDFlag), flag);
+    }
+    if (statusdb.Active()) {
+        exportStatuses();
+        if (repaintGrids_) {
+            repaintGrids_();
+        }
+    }
+    statusdb.Close();
+    applyLanguage();
+}
+
+void Tsettingfrm::commitGridEditor() {
+    // A cell still being typed in belongs to the pending edit that OK saves.
+    QWidget* editor = statusgrid->indexWidget(statusgrid->currentIndex());
+    if (editor != nullptr) {
+        emit statusgrid->itemDelegate()->commitData(editor);
+        emit statusgrid->itemDelegate()->closeEditor(editor);
+    }
+}
+
+void Tsettingfrm::exportStatuses() {
+    commitGridEditor();
+    // The walk completes a pending grid or navigator edit first (its write may
+    // fail; then nothing has been erased yet).
+    std::vector<std::pair<QString, QString>> colours;
+    QStringList names;
+    {
+        ControlsDisabled held(statusdb);
+        const bool hasColour = statusdb.FieldCount() > kColourField;
+        for (statusdb.First(); !statusdb.Eof(); statusdb.Next()) {
+            const QString name = statusText(kNameField);
+            if (name.isEmpty()) {
+                continue;
+            }
+            names.append(name);
+            const QString colour = hasColour ? statusText(kColourField) : QString();
+            if (!colour.isEmpty()) {
+                colours.emplace_back(name, colour);
+            }
+        }
+    }
+    statusexport = names;
+    settings_.eraseSection(latin(keys::kColors));
+    for (const auto& [name, colour] : colours) {
+        settings_.writeString(latin(keys::kColors), name, colour);
+    }
+    const QString statusList =
+        store::findIgnoringCase(programFolder_, latin(store::kStatusListFile));
+    try {
+        store::writeListFile(statusList, statusexport, codec_);
+    } catch (const quorvel::Exception&) {
+        throw quorvel::Exception("Cannot create file " +
+                                 QFile::encodeName(statusList).toStdString());
+    }
+}
+
+void Tsettingfrm::applyLanguage() {
+    const QString languageFolder = store::withTrailingSeparator(
+        store::findIgnoringCase(programFolder_, latin(kLanguageFolder)));
+    const QList<QListWidgetItem*> chosen = langlist->selectedItems();
+    if (chosen.isEmpty()) {
+        const QString english = store::findIgnoringCase(languageFolder, latin(kEnglishFile));
+        if (QFileInfo(english).isFile()) {
+            settings_.writeString(latin(keys::kSettings), latin(keys::kLanguage), latin(kEnglish));
+            translation_.SetLangsDir(languageFolder);
+            translation_.SetCurrentLang(latin(kEnglish));
+        } else {
+            settings_.writeString(latin(keys::kSettings), latin(keys::kLanguage), QString());
+            translation_.SetLangsDir(store::withTrailingSeparator(
+                store::findIgnoringCase(programFolder_, latin(kNoLanguageFolder))));
+            translation_.SetCurrentLang(QString());
+        }
+        return;
+    }
+    const QString entry = chosen.first()->text();
+    settings_.writeString(latin(keys::kSettings), latin(keys::kLanguage), entry);
+    translation_.SetLangsDir(languageFolder);
+    // A file found only in a subfolder is remembered but not loaded: the
+    // language folder itself must hold it.
+    if (QFileInfo(store::findIgnoringCase(languageFolder, entry)).isFile()) {
+        translation_.SetCurrentLang(entry.left(entry.size() - kLanguageExtensionLength));
+    }
+}
+
+// ---- commands while the dialog is shown ----------------------------------------
+
+void Tsettingfrm::updateStatusMenu() {
+    const bool usable = statusdb.Active() && statusModel_->recordRowCount() > 0;
+    Opencolorschemeforselection1->setEnabled(usable);
+    MakethisstatusasdefaultCLOSEDstatus1->setEnabled(usable);
+}
+
+void Tsettingfrm::chooseStatusColour() {
+    if (!statusdb.Active() || statusdb.RecNo() < 0) {
+        return;
+    }
+    const QString stored =
+        statusdb.FieldCount() > kColourField ? statusText(kColourField) : QString();
+    const store::ColourValue initial =
+        store::colourFromText(stored.isEmpty() ? latin(kFallbackColour) : stored);
+    const QColor chosen = services_.pickColour(this, store::qColorFromValue(initial, palette()));
+    if (!chosen.isValid() || !statusdb.Active() || statusdb.FieldCount() <= kColourField) {
+        return;
+    }
+    const bool startedEdit = statusdb.State() == engine::TDataSetState::dsBrowse;
+    try {
+        statusdb.Edit();
+        const QByteArray text =
+            codec_.encode(store::textFromColour(store::valueFromQColor(chosen)));
+        statusdb.SetEditText(kColourField, text.toStdString());
+        statusdb.Post();
+    } catch (...) {
+        // The colour was never the user's typing: a refused write leaves the
+        // record as the file holds it.
+        if (startedEdit) {
+            statusdb.Cancel();
+        }
+        throw;
+    }
+    statusdb.Refresh();
+}
+
+void Tsettingfrm::makeStatusClosed() {
+    if (!statusdb.Active() || statusdb.RecNo() < 0) {
+        return;
+    }
+    const QString name = statusText(kNameField);
+    if (!name.isEmpty()) {
+        settings_.writeString(latin(keys::kSettings), latin(keys::kClosed), name);
+    }
+}
+
+void Tsettingfrm::openListFile(const char* fileName) {
+    const QString path = store::findIgnoringCase(programFolder_, latin(fileName));
+    if (!QFileInfo(path).isFile()) {
+        return;
+    }
+    const QString editor = settings_.readString(latin(keys::kSettings), latin(keys::kTextEditor),
+                                                latin(keys::kTextEditorDefault));
+    if (editor.isEmpty()) {
+        if (!services_.openFile(path)) {
+            throw quorvel::Exception("Cannot open file " + QFile::encodeName(path).toStdString());
+        }
+    } else if (!services_.startProgram(editor, {path})) {
+        throw quorvel::Exception("Cannot start " + editor.toStdString());
+    }
+}
+
+void Tsettingfrm::storeDatabaseOption(bool checked) {
+    try {
+        settings_.writeBool(latin(keys::kDatabase), latin(keys::kDBOpen), checked);
+    } catch (...) {
+        // The box shows what start-up will do.
+        dbopen->setChecked(
+            settings_.readBool(latin(keys::kDatabase), latin(keys::kDBOpen), keys::kDBOpenDefault));
+        throw;
+    }
+}
+
+// ---- helpers ----------------------------------------------------------------------
+
+QString Tsettingfrm::statusText(int field) const {
+    return codec_.decode(statusdb.GetEditText(field));
+}
+
+void Tsettingfrm::report(const std::exception& failure) {
+    store::reportFailure(services_, this, failure);
+}
+
+void Tsettingfrm::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& failure) {
+        report(failure);
+    }
 }

@@ -1,13 +1,139 @@
 #pragma once
 
-#include <QDialog>
+#include "engine/dbf_table.h"
+#include "store/text_codec.h"
 
-// The settings dialog: created once at start-up, hidden, and shown modally
-// by the main window's Settings button.
+#include <QDialog>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+namespace quorvel::store {
+class DesktopServices;
+class SettingsFile;
+}  // namespace quorvel::store
+namespace quorvel::translation {
+class TranslationManager;
+}
+namespace quorvel::settings {
+class RecordNavigator;
+class StatusGridLink;
+class StatusTableModel;
+}  // namespace quorvel::settings
+
+// The settings dialog "Settings": the status table and its colours, the
+// CLOSED status, the list files, the database options and the interface
+// language. Created once at start-up and shown modally by the main window's
+// Settings button; every showing reloads its controls and opens the status
+// table, and every way of closing it closes the table again.
+//
+// Some choices take effect at once (status table edits, the colour command,
+// the CLOSED status, automatic opening); OK writes the rest: the flag, the
+// [Colors] section and "status.dat" from the status table, and the language.
 class Tsettingfrm : public QDialog {
     Q_OBJECT
   public:
-    explicit Tsettingfrm(QWidget* parent = nullptr);
+    // Repaints the main window's two issue grids, so that new status colours
+    // show at once.
+    using RepaintGrids = std::function<void()>;
+
+    Tsettingfrm(const QString& programFolder, quorvel::store::SettingsFile& settings,
+                quorvel::store::DesktopServices& services,
+                quorvel::translation::TranslationManager& translation,
+                RepaintGrids repaintGrids = {}, QWidget* parent = nullptr);
+    ~Tsettingfrm() override;
+
+    // Loads the controls and opens the status table before the dialog shows;
+    // closes the table when it hides.
+    void setVisible(bool visible) override;
+
+  public slots:
+    // OK: writes the dialog's choices and closes it. A failure is reported
+    // and leaves the dialog shown.
+    void accept() override;
+
+  public:
+    QTabWidget* set_tabs;
+
+    // "Status"
+    QWidget* set_status;
+    quorvel::settings::RecordNavigator* dbnavigator;
+    QTableView* statusgrid;
+    QMenu* statuspopup;
+    QAction* Opencolorschemeforselection1;
+    QAction* MakethisstatusasdefaultCLOSEDstatus1;
+
+    // "List files"
+    QWidget* TabSheet1;
+    QPushButton* PicButton1;  // priority.dat
+    QPushButton* PicButton3;  // severity.dat
+    QPushButton* PicButton2;  // result.dat
+
+    // "Database"
+    QWidget* TabSheet2;
+    QCheckBox* dbopen;
+    QLabel* idflaglbl;
+    QLineEdit* idflag;
+
+    // "Language"
+    QWidget* langtab;
+    QLabel* lnglabel;
+    QListWidget* langlist;
+
+    QPushButton* okbtn;
+    QPushButton* cancelbtn;
+
+    // The status table "status.dbf" of the program folder, open only while
+    // the dialog is shown.
+    quorvel::engine::TDbfNtxTable statusdb;
+    // The status names written to "status.dat" by the last OK.
+    QStringList statusexport;
+
+  private:
+    void buildStatusPage();
+    void buildListFilesPage();
+    void buildDatabasePage();
+    void buildLanguagePage();
+
+    void loadForShow();
+    void openStatusTable();
+    void selectStoredLanguage();
+    void applyChoices();
+    void commitGridEditor();
+    void exportStatuses();
+    void applyLanguage();
+
+    void updateStatusMenu();
+    void chooseStatusColour();
+    void makeStatusClosed();
+    void openListFile(const char* fileName);
+    void storeDatabaseOption(bool checked);
+
+    QString statusText(int field) const;
+    void report(const std::exception& failure);
+    // Runs a command of the dialog; a failure is reported, never passed on.
+    void guarded(const std::function<void()>& command);
+
+    QString programFolder_;
+    quorvel::store::SettingsFile& settings_;
+    quorvel::store::DesktopServices& services_;
+    quorvel::translation::TranslationManager& translation_;
+    RepaintGrids repaintGrids_;
+    quorvel::store::TextCodec codec_;
+    std::unique_ptr<quorvel::settings::StatusTableModel> statusModel_;
+    quorvel::settings::StatusGridLink* statusLink_ = nullptr;
 };
 
 namespace quorvel::settings {

@@ -1,9 +1,9 @@
-#include "app/failure_report.h"
+#include "store/failure_report.h"
 
 #include "engine/errors.h"
 #include "store/desktop_services.h"
 
-namespace quorvel::app {
+namespace quorvel::store {
 
 QString failureText(const std::exception& failure) {
     const char* className = "Exception";
@@ -13,9 +13,8 @@ QString failureText(const std::exception& failure) {
     return QString::fromUtf8(className) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
 }
 
-void reportFailure(store::DesktopServices& services, QWidget* parent,
-                   const std::exception& failure) {
+void reportFailure(DesktopServices& services, QWidget* parent, const std::exception& failure) {
     services.showError(parent, QStringLiteral("Error"), failureText(failure));
 }
 
-}  // namespace quorvel::app
+}  // namespace quorvel::store

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <exception>
+#include <functional>
+
+class QToolButton;
+
+namespace quorvel::store {
+class DesktopServices;
+}
+
+namespace quorvel::settings {
+
+class StatusTableModel;
+
+// A record navigator over the table of a status table model: buttons to go to
+// the first, previous, next and last record, to insert, delete and edit a
+// record, to post or cancel the pending edit, and to re-read the table.
+// Deleting asks "Delete record?" first. Each button is enabled only where its
+// command can do something; a command that fails is reported and leaves the
+// navigator usable.
+class RecordNavigator : public QWidget {
+    Q_OBJECT
+  public:
+    enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+    static constexpr int kButtonCount = Refresh + 1;
+
+    using FailureHandler = std::function<void(const std::exception&)>;
+
+    RecordNavigator(StatusTableModel& model, store::DesktopServices& services,
+                    FailureHandler onFailure, QWidget* parent = nullptr);
+
+    QToolButton* button(Button which) const { return buttons_[which]; }
+    // Carries out the button's command, as a click does.
+    void run(Button which);
+    // Enables the buttons for the table's present state and position.
+    void updateButtons();
+
+  private:
+    void execute(Button which);
+
+    StatusTableModel& model_;
+    store::DesktopServices& services_;
+    FailureHandler onFailure_;
+    std::array<QToolButton*, kButtonCount> buttons_{};
+};
+
+}  // namespace quorvel::settings

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+namespace quorvel::store {
+
+class DesktopServices;
+
+// The text every guarded operation shows for a failure: the failure's class
+// name, ": " and its message. Failures of the program carry their own class
+// name; any other exception is reported under the program's general name
+// "Exception".
+QString failureText(const std::exception& failure);
+
+// Shows failureText in an error box with one OK button.
+void reportFailure(DesktopServices& services, QWidget* parent, const std::exception& failure);
+
+}  // namespace quorvel::store
