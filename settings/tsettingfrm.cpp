@@ -164,7 +164,15 @@ void Tsettingfrm::buildStatusPage() {
         statuspopup->addAction(QStringLiteral("Make this status as default CLOSED status"));
     MakethisstatusasdefaultCLOSEDstatus1->setObjectName(
         QStringLiteral("MakethisstatusasdefaultCLOSEDstatus1"));
+    // Checked when the menu opens, and kept in step with the table, so that
+    // the commands are never offered on an empty or closed table.
     connect(statuspopup, &QMenu::aboutToShow, this, &Tsettingfrm::updateStatusMenu);
+    connect(statusModel_.get(), &QAbstractItemModel::modelReset, this,
+            &Tsettingfrm::updateStatusMenu);
+    connect(statusModel_.get(), &QAbstractItemModel::rowsInserted, this,
+            &Tsettingfrm::updateStatusMenu);
+    connect(statusModel_.get(), &QAbstractItemModel::rowsRemoved, this,
+            &Tsettingfrm::updateStatusMenu);
     connect(Opencolorschemeforselection1, &QAction::triggered, this,
             [this] { guarded([this] { chooseStatusColour(); }); });
     connect(MakethisstatusasdefaultCLOSEDstatus1, &QAction::triggered, this,

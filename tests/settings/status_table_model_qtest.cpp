@@ -105,7 +105,9 @@ void StatusTableModelTest::cellEditGoesThroughTheCursorAndIsWrittenWhenTheRowIsL
     QCOMPARE(moved.last().first().toInt(), 1);
     // The edited row shows the record buffer; the file still has the old text.
     QCOMPARE(texts(1), QString("Opened|$0096F0FF"));
-    QCOMPARE(settings::testing::readStatusTable(path_).at(1).first, std::string("Open"));
+    std::string bytes;
+    QVERIFY(table_->ReadRecordBytes(3, bytes));
+    QCOMPARE(table_->FieldTextOf(bytes, 0), std::string("Open"));
 
     model_->moveToRow(2);
     QCOMPARE(table_->State(), engine::TDataSetState::dsBrowse);

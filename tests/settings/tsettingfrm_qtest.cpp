@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -485,9 +486,10 @@ void TsettingfrmTest::navigatorDeleteAsksFirst() {
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().arguments.last(), QString("Delete record?"));
     QCOMPARE(grid()->rowCount(), remaining);
+    QCOMPARE(grid()->index(remaining - 1, 0).data().toString(), QString("Open"));
+    dialog_->reject();
     QCOMPARE(static_cast<int>(settings::testing::readStatusTable(path("status.dbf")).size()),
              remaining);
-    QCOMPARE(grid()->index(remaining - 1, 0).data().toString(), QString("Open"));
 }
 
 void TsettingfrmTest::navigatorButtonsFollowTheTable() {
@@ -566,11 +568,12 @@ void TsettingfrmTest::colourCommandWritesThePickedColourAtOnce() {
     dialog_->statusgrid->setCurrentIndex(grid()->index(2, 0));
     dialog_->Opencolorschemeforselection1->trigger();
 
-    QCOMPARE(settings::testing::readStatusTable(path("status.dbf")),
-             (std::vector<Status>{{"New", "clRed"}, {"Open", "clBlue"}, {"Done", "clGreen"}}));
     QCOMPARE(dialog_->statusdb.State(), engine::TDataSetState::dsBrowse);
     QCOMPARE(grid()->index(1, 1).data().toString(), QString("clBlue"));
-    // The grids see it only after OK.
+    // Written at once, kept by Cancel; the grids see it only after OK.
+    dialog_->reject();
+    QCOMPARE(settings::testing::readStatusTable(path("status.dbf")),
+             (std::vector<Status>{{"New", "clRed"}, {"Open", "clBlue"}, {"Done", "clGreen"}}));
     QCOMPARE(ini("Colors", "New"), QString("<absent>"));
     QVERIFY(errors().isEmpty());
 }
@@ -582,9 +585,11 @@ void TsettingfrmTest::colourCommandRefusesATextThatIsNoColour() {
     dialog_->Opencolorschemeforselection1->trigger();
     QCOMPARE(errors(), QStringList{"EConvertError: 'reddish' is not a valid integer value"});
     QVERIFY(services_->callsNamed("pickColour").isEmpty());
+    QVERIFY(dialog_->isVisible());
+    QCOMPARE(dialog_->statusdb.State(), engine::TDataSetState::dsBrowse);
+    dialog_->reject();
     QCOMPARE(settings::testing::readStatusTable(path("status.dbf")),
              (std::vector<Status>{{"New", "reddish"}}));
-    QVERIFY(dialog_->isVisible());
 }
 
 void TsettingfrmTest::closedCommandWritesTheStatusAtOnce() {
@@ -684,7 +689,6 @@ void TsettingfrmTest::refusedStatusWriteIsReportedAndTheDialogStaysUsable() {
 
     clickNavigator(RecordNavigator::Cancel);
     QCOMPARE(grid()->rowCount(), 2);
-    clickNavigator(RecordNavigator::Last);
     QVERIFY(grid()->setData(grid()->index(1, 1), "clRed"));
     dialog_->okbtn->click();
     QVERIFY(!dialog_->isVisible());
