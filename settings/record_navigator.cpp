@@ -17,21 +17,24 @@ struct ButtonDesign {
     const char* name;
     const char* hint;
     const char* themeIcon;
+    // Without the theme's icon: a picture of the style, or where the style
+    // has none that fits, a character.
     QStyle::StandardPixmap fallbackIcon;
+    const char* fallbackText;
 };
 
 // In the order of RecordNavigator::Button.
 const ButtonDesign kButtons[RecordNavigator::kButtonCount] = {
-    {"nbFirst", "First record", "go-first", QStyle::SP_MediaSkipBackward},
-    {"nbPrior", "Prior record", "go-previous", QStyle::SP_ArrowBack},
-    {"nbNext", "Next record", "go-next", QStyle::SP_ArrowForward},
-    {"nbLast", "Last record", "go-last", QStyle::SP_MediaSkipForward},
-    {"nbInsert", "Insert record", "list-add", QStyle::SP_FileDialogNewFolder},
-    {"nbDelete", "Delete record", "list-remove", QStyle::SP_TrashIcon},
-    {"nbEdit", "Edit record", "document-edit", QStyle::SP_FileDialogDetailedView},
-    {"nbPost", "Post edit", "dialog-ok-apply", QStyle::SP_DialogApplyButton},
-    {"nbCancel", "Cancel edit", "dialog-cancel", QStyle::SP_DialogCancelButton},
-    {"nbRefresh", "Refresh data", "view-refresh", QStyle::SP_BrowserReload},
+    {"nbFirst", "First record", "go-first", QStyle::SP_MediaSkipBackward, nullptr},
+    {"nbPrior", "Prior record", "go-previous", QStyle::SP_ArrowBack, nullptr},
+    {"nbNext", "Next record", "go-next", QStyle::SP_ArrowForward, nullptr},
+    {"nbLast", "Last record", "go-last", QStyle::SP_MediaSkipForward, nullptr},
+    {"nbInsert", "Insert record", "list-add", QStyle::SP_CustomBase, "+"},
+    {"nbDelete", "Delete record", "list-remove", QStyle::SP_CustomBase, "\u2212"},
+    {"nbEdit", "Edit record", "document-edit", QStyle::SP_CustomBase, "\u270E"},
+    {"nbPost", "Post edit", "dialog-ok-apply", QStyle::SP_DialogApplyButton, nullptr},
+    {"nbCancel", "Cancel edit", "dialog-cancel", QStyle::SP_DialogCancelButton, nullptr},
+    {"nbRefresh", "Refresh data", "view-refresh", QStyle::SP_BrowserReload, nullptr},
 };
 
 }  // namespace
@@ -47,8 +50,14 @@ RecordNavigator::RecordNavigator(StatusTableModel& model, store::DesktopServices
         const ButtonDesign& design = kButtons[i];
         auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(design.name));
-        button->setIcon(QIcon::fromTheme(QLatin1String(design.themeIcon),
-                                         style()->standardIcon(design.fallbackIcon)));
+        const QString themeIcon = QLatin1String(design.themeIcon);
+        if (QIcon::hasThemeIcon(themeIcon)) {
+            button->setIcon(QIcon::fromTheme(themeIcon));
+        } else if (design.fallbackText != nullptr) {
+            button->setText(QString::fromUtf8(design.fallbackText));
+        } else {
+            button->setIcon(style()->standardIcon(design.fallbackIcon));
+        }
         button->setToolTip(QString::fromLatin1(design.hint));
         button->setAccessibleName(QString::fromLatin1(design.hint));
         button->setFocusPolicy(Qt::TabFocus);

@@ -55,6 +55,7 @@ class TsettingfrmTest : public QObject {
     void okWritesTheFlagOnlyWhenTheBoxHoldsOne_data();
     void okWritesTheFlagOnlyWhenTheBoxHoldsOne();
     void okSavesAndExportsAPendingGridEdit();
+    void okTakesTheTextOfACellStillBeingTyped();
     void cancelWritesNothingButKeepsWhatWasWrittenAtOnce();
     void withoutStatusTableOkLeavesColorsAndStatusListAlone();
     void statusListThatCannotBeWrittenKeepsTheDialogShown();
@@ -283,6 +284,26 @@ void TsettingfrmTest::okSavesAndExportsAPendingGridEdit() {
     QCOMPARE(ini("Colors", "Opened"), QString("clLime"));
     QCOMPARE(settings::testing::readStatusTable(path("status.dbf")),
              (std::vector<Status>{{"New", "clAqua"}, {"Opened", "clLime"}}));
+}
+
+void TsettingfrmTest::okTakesTheTextOfACellStillBeingTyped() {
+    settings::testing::writeStatusTable(path("status.dbf"), {{"New", "clAqua"}, {"Open", ""}});
+    showDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
+    const QModelIndex cell = grid()->index(1, 0);
+    dialog_->statusgrid->setCurrentIndex(cell);
+    dialog_->statusgrid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(dialog_->statusgrid->indexWidget(cell));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Waiting");
+    // Nothing has left the editor yet.
+    QCOMPARE(dialog_->statusdb.State(), engine::TDataSetState::dsBrowse);
+    dialog_->okbtn->click();
+    QVERIFY(!dialog_->isVisible());
+    QCOMPARE(readFile("status.dat"), QByteArray("New\r\nWaiting\r\n"));
+    QCOMPARE(settings::testing::readStatusTable(path("status.dbf")),
+             (std::vector<Status>{{"New", "clAqua"}, {"Waiting", ""}}));
 }
 
 void TsettingfrmTest::cancelWritesNothingButKeepsWhatWasWrittenAtOnce() {
