@@ -2,6 +2,8 @@
 
 #include "engine/dbf_table.h"
 #include "store/text_codec.h"
+// Included, not declared: the manager's name may stand for another class.
+#include "translation/translation_manager.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -24,9 +26,6 @@ namespace quorvel::store {
 class DesktopServices;
 class SettingsFile;
 }  // namespace quorvel::store
-namespace quorvel::translation {
-class TranslationManager;
-}
 namespace quorvel::settings {
 class RecordNavigator;
 class StatusGridLink;
