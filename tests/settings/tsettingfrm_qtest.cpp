@@ -312,7 +312,9 @@ void TsettingfrmTest::cancelWritesNothingButKeepsWhatWasWrittenAtOnce() {
     writeFile("language/Deutsch.lng", "");
     settings_->writeString("Settings", "IDFlag", "x");
     settings_->writeString("Colors", "A", "clRed");
-    manager_->SetCurrentLang("Before");
+    manager_->SetLangsDir(path("language/"));
+    manager_->SetCurrentLang("Deutsch");
+    const QString languageBefore = manager_->CurrentLang();
     const QByteArray statusListBefore = readFile("status.dat");
     showDialog();
 
@@ -336,7 +338,8 @@ void TsettingfrmTest::cancelWritesNothingButKeepsWhatWasWrittenAtOnce() {
     QCOMPARE(readFile("status.dat"), statusListBefore);
     QCOMPARE(ini("Database", "DBOpen"), QString("1"));
     QCOMPARE(ini("Settings", "Closed"), QString("Done"));
-    QCOMPARE(manager_->CurrentLang(), QString("Before"));
+    QCOMPARE(manager_->CurrentLang(), languageBefore);
+    QCOMPARE(manager_->LangsDir(), path("language/"));
     QCOMPARE(repaints_, 0);
     QCOMPARE(settings::testing::readStatusTable(path("status.dbf")),
              (std::vector<Status>{{"New", "clYellow"}, {"Done", ""}}));
@@ -450,7 +453,7 @@ void TsettingfrmTest::okSetsTheLanguage_data() {
         << QStringList{"language/English.lng", "language/sub/Suomi.lng"} << "Suomi.lng"
         << "Suomi.lng"
         << "language/"
-        << "Before";
+        << "English";
 }
 
 void TsettingfrmTest::okSetsTheLanguage() {
@@ -462,8 +465,10 @@ void TsettingfrmTest::okSetsTheLanguage() {
     for (const QString& file : files) {
         writeFile(file, "");
     }
-    manager_->SetLangsDir("before/");
-    manager_->SetCurrentLang("Before");
+    // The manager starts where start-up leaves it: the language folder, and
+    // English when there is such a file.
+    manager_->SetLangsDir(path("language/"));
+    manager_->SetCurrentLang(files.contains("language/English.lng") ? "English" : "");
     showDialog();
     const QList<QListWidgetItem*> items = dialog_->langlist->findItems(choice, Qt::MatchExactly);
     if (!choice.isEmpty()) {
