@@ -5,6 +5,7 @@
 #include <charconv>
 #include <set>
 
+#include "export/document_format.h"
 #include "tools/usage_error.h"
 
 namespace quorvel::tools {
@@ -30,6 +31,7 @@ constexpr CommandName kCommands[] = {
     {"count", ToolCommand::count},   {"create", ToolCommand::create},
     {"append", ToolCommand::append}, {"set", ToolCommand::set},
     {"delete", ToolCommand::remove}, {"new-database", ToolCommand::newDatabase},
+    {"export", ToolCommand::exportTable},
 };
 
 std::optional<int> parseNumber(const std::string& text) {
@@ -87,6 +89,8 @@ struct RawArguments {
     std::optional<std::string> tableName;
     std::optional<std::string> filter;
     std::optional<std::string> schema;
+    std::optional<std::string> format;
+    std::optional<std::string> output;
     std::vector<std::string> fields;
     bool all = false;
     bool help = false;
@@ -142,6 +146,10 @@ RawArguments splitArguments(const std::vector<std::string>& arguments) {
             once(raw.filter);
         } else if (option == "--schema") {
             once(raw.schema);
+        } else if (option == "--format") {
+            once(raw.format);
+        } else if (option == "--output") {
+            once(raw.output);
         } else if (option == "--field") {
             raw.fields.push_back(value());
         } else {
@@ -231,8 +239,11 @@ ToolOptions parseToolArguments(const std::vector<std::string>& arguments) {
     options.tableName = raw.tableName;
     const bool walks =
         options.command == ToolCommand::list || options.command == ToolCommand::count;
-    refuse(raw.filter.has_value() && !walks, "--filter", commandName);
+    const bool exports = options.command == ToolCommand::exportTable;
+    refuse(raw.filter.has_value() && !walks && !exports, "--filter", commandName);
     refuse(raw.all && !walks, "--all", commandName);
+    refuse(raw.format.has_value() && !exports, "--format", commandName);
+    refuse(raw.output.has_value() && !exports, "--output", commandName);
     refuse(raw.schema.has_value() && options.command != ToolCommand::create, "--schema",
            commandName);
     refuse(!raw.fields.empty() && options.command != ToolCommand::create, "--field", commandName);
@@ -252,6 +263,20 @@ ToolOptions parseToolArguments(const std::vector<std::string>& arguments) {
         case ToolCommand::count:
         case ToolCommand::newDatabase:
             noMoreArguments();
+            break;
+        case ToolCommand::exportTable:
+            noMoreArguments();
+            if (!raw.format || !raw.output) {
+                throw UsageError("export needs --format and --output");
+            }
+            if (!exports::formatByToolName(*raw.format)) {
+                throw UsageError("unknown format \"" + *raw.format + "\"");
+            }
+            if (raw.output->empty()) {
+                throw UsageError("--output needs a file name");
+            }
+            options.format = *raw.format;
+            options.output = *raw.output;
             break;
         case ToolCommand::create: {
             noMoreArguments();

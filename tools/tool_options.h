@@ -8,7 +8,18 @@
 
 namespace quorvel::tools {
 
-enum class ToolCommand { help, info, list, count, create, append, set, remove, newDatabase };
+enum class ToolCommand {
+    help,
+    info,
+    list,
+    count,
+    create,
+    append,
+    set,
+    remove,
+    newDatabase,
+    exportTable,
+};
 
 // One field of "create --field NAME:TYPE:LEN[:DEC]".
 struct FieldSpec {
@@ -35,6 +46,8 @@ struct ToolOptions {
     std::vector<FieldSpec> fields;
     std::int64_t recNo = 0;
     std::vector<FieldAssignment> assignments;
+    std::string format;  // export: html, doc, xls, txt, rtf, csv, tab, dif or slk
+    std::string output;  // export: the document's path
 };
 
 // Reads the arguments after the program name. Raises UsageError for anything

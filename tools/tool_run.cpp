@@ -6,6 +6,7 @@
 #include "tools/code_page.h"
 #include "tools/create_commands.h"
 #include "tools/edit_commands.h"
+#include "tools/export_command.h"
 #include "tools/json_text.h"
 #include "tools/read_commands.h"
 #include "tools/tool_options.h"
@@ -43,6 +44,9 @@ void runCommand(const ToolOptions& options, CodePage& codePage, std::ostream& ou
             break;
         case ToolCommand::newDatabase:
             runNewDatabase(options);
+            break;
+        case ToolCommand::exportTable:
+            runExport(options, codePage);
             break;
         case ToolCommand::help:
             out << kToolUsage;

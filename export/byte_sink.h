@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace quorvel::exports {
+
+// Collects a document's bytes in a block of its own and hands the block to the
+// output stream whenever it fills, so writers may put one small piece at a
+// time. Raises EWriteError as soon as the stream refuses bytes.
+class ByteSink {
+  public:
+    explicit ByteSink(std::ostream& out);
+    ByteSink(const ByteSink&) = delete;
+    ByteSink& operator=(const ByteSink&) = delete;
+
+    void put(char c) {
+        buffer_ += c;
+        if (buffer_.size() >= kBlockSize) {
+            flush();
+        }
+    }
+    void write(std::string_view bytes) {
+        buffer_.append(bytes);
+        if (buffer_.size() >= kBlockSize) {
+            flush();
+        }
+    }
+    // Bytes written so far.
+    std::uint64_t position() const { return flushed_ + buffer_.size(); }
+    // Overwrites bytes written earlier (the stream must be seekable).
+    void patch(std::uint64_t at, std::string_view bytes);
+    void flush();
+
+  private:
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+    std::ostream& out_;
+    std::string buffer_;
+    std::uint64_t flushed_ = 0;
+};
+
+// Little-endian integers and IEEE doubles of binary formats.
+void appendLittleEndian(std::string& out, std::uint64_t value, int bytes);
+void appendDouble(std::string& out, double value);
+
+}  // namespace quorvel::exports

@@ -1,0 +1,188 @@
+#include "export/table_export.h"
+
+#include <cstdio>
+
+#include "engine/errors.h"
+#include "export/export_errors.h"
+#include "export/export_settings.h"
+
+namespace quorvel::exports {
+
+namespace {
+
+// How often the progress is told, in records.
+constexpr std::uint64_t kProgressStep = 256;
+// The width of "yyyy.MM.dd." and of "False".
+constexpr int kDateWidth = 11;
+constexpr int kLogicalWidth = 5;
+
+ValueKind kindOf(char fieldType) {
+    switch (fieldType) {
+        case 'N':
+        case 'F':
+        case 'I':
+        case 'O':
+        case 'Y':
+        case '+':
+            return ValueKind::number;
+        case 'D':
+            return ValueKind::date;
+        case 'L':
+            return ValueKind::logical;
+        default:
+            return ValueKind::text;
+    }
+}
+
+void formatDate(const engine::DbfDate& d, std::string& out) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d.", d.year, d.month, d.day);
+    out.assign(text);
+}
+
+std::string_view trimmed(std::string_view bytes) {
+    while (!bytes.empty() && (bytes.front() == ' ' || bytes.front() == '\0')) {
+        bytes.remove_prefix(1);
+    }
+    while (!bytes.empty() && (bytes.back() == ' ' || bytes.back() == '\0')) {
+        bytes.remove_suffix(1);
+    }
+    return bytes;
+}
+
+// Fills cell from the field's bytes on the table's current record.
+void readCell(const engine::TDbfTable& table, int field, ValueKind kind, CodePageDecoder& decoder,
+              ExportCell& cell) {
+    const std::string_view bytes = table.FieldBytes(field);
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    cell.null = true;
+    cell.text.clear();
+    switch (kind) {
+        case ValueKind::date: {
+            if (length < 8) {
+                return;
+            }
+            if (auto date = engine::decodeDateField(raw)) {
+                cell.null = false;
+                cell.date = *date;
+                formatDate(*date, cell.text);
+            }
+            return;
+        }
+        case ValueKind::logical:
+            if (length < 1) {
+                return;
+            }
+            if (auto value = engine::decodeLogicalField(raw)) {
+                cell.null = false;
+                cell.text = *value ? kTrueText : kFalseText;
+            }
+            return;
+        case ValueKind::number:
+            if (auto value = engine::decodeFloatField(raw, length)) {
+                cell.null = false;
+                cell.number = *value;
+                cell.text.assign(trimmed(bytes));
+            }
+            return;
+        case ValueKind::text:
+            if (auto value = engine::decodeCharField(raw, length, table.TrimCType())) {
+                cell.null = false;
+                decoder.appendUtf8(*value, cell.text);
+            }
+            return;
+    }
+}
+
+// Disables the table's controls and remembers its record for as long as it
+// lives; gives both back however the walk ends.
+class WalkScope {
+  public:
+    explicit WalkScope(engine::TDbfTable& table) : table_(table) {
+        table_.DisableControls();
+        bookmark_ = table_.GetBookmark();
+    }
+    ~WalkScope() {
+        try {
+            table_.GotoBookmark(bookmark_);
+        } catch (const std::exception&) {
+            // The record may be gone; the table stays where the walk left it.
+        }
+        table_.EnableControls();
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+
+  private:
+    engine::TDbfTable& table_;
+    engine::TBookmark bookmark_;
+};
+
+}  // namespace
+
+std::vector<ExportColumn> exportColumns(const engine::TDbfTable& table, CodePageDecoder& decoder) {
+    std::vector<ExportColumn> columns;
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        const engine::TDbfFieldDef& field = table.Fields(i);
+        ExportColumn column;
+        column.title = decoder.toUtf8(field.Name);
+        column.kind = kindOf(field.field_type);
+        column.width = column.kind == ValueKind::date      ? kDateWidth
+                       : column.kind == ValueKind::logical ? kLogicalWidth
+                                                           : field.len;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+std::uint64_t countVisibleRecords(engine::TDbfTable& table) {
+    std::uint64_t count = 0;
+    table.ScanVisible([&](std::uint32_t) { ++count; });
+    return count;
+}
+
+void exportTable(engine::TDbfTable& table, CodePageDecoder& decoder, DocumentWriter& writer,
+                 DocumentHeading heading, const ExportProgress& progress) {
+    const std::vector<ExportColumn> columns = exportColumns(table, decoder);
+    heading.recordCount = countVisibleRecords(table);
+    const std::uint64_t total = heading.recordCount;
+    if (progress && !progress(0, total)) {
+        throw EExportCancelled();
+    }
+    writer.begin(columns, heading);
+    ExportRecord record(columns.size());
+    std::uint64_t written = 0;
+    {
+        WalkScope scope(table);
+        for (table.First(); !table.Eof(); table.Next()) {
+            if (written == total) {
+                throw Exception("The table changed while it was exported");
+            }
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                readCell(table, static_cast<int>(i), columns[i].kind, decoder, record[i]);
+            }
+            writer.writeRecord(record);
+            ++written;
+            if (progress && written % kProgressStep == 0 && !progress(written, total)) {
+                throw EExportCancelled();
+            }
+        }
+    }
+    if (written != total) {
+        throw Exception("The table changed while it was exported");
+    }
+    writer.finish();
+    if (progress) {
+        progress(written, total);
+    }
+}
+
+std::string createdLine(int year, int month, int day, int hour, int minute) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %d:%02d %04d.%02d.%02d.", kCreatedCaption, hour, minute,
+                  year, month, day);
+    return text;
+}
+
+}  // namespace quorvel::exports
