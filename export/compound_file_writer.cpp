@@ -50,8 +50,8 @@ std::string directoryEntry(const std::u16string& name, std::uint8_t type, std::u
     std::string id = classId;
     padTo(id, 16);
     entry += id;
-    u32(entry, 0);          // state bits
-    padTo(entry, 116);      // creation and modification times: none
+    u32(entry, 0);      // state bits
+    padTo(entry, 116);  // creation and modification times: none
     u32(entry, start);
     appendLittleEndian(entry, size, 8);
     return entry;
@@ -110,37 +110,36 @@ void CompoundFileWriter::finish() {
     sink_.flush();
 }
 
-std::string CompoundFileWriter::directorySector(std::uint32_t streamStart,
-                                                std::uint64_t streamSize, std::uint32_t rootStart,
+std::string CompoundFileWriter::directorySector(std::uint32_t streamStart, std::uint64_t streamSize,
+                                                std::uint32_t rootStart,
                                                 std::uint64_t rootSize) const {
-    std::string sector = directoryEntry(u"Root Entry", kTypeRoot, 1, rootClassId_, rootStart,
-                                        rootSize);
-    sector += directoryEntry(streamName_, kTypeStream, kNoStream, std::string(), streamStart,
-                             streamSize);
+    std::string sector =
+        directoryEntry(u"Root Entry", kTypeRoot, 1, rootClassId_, rootStart, rootSize);
+    sector +=
+        directoryEntry(streamName_, kTypeStream, kNoStream, std::string(), streamStart, streamSize);
     while (sector.size() < kSectorSize) {
         sector += emptyDirectoryEntry();
     }
     return sector;
 }
 
-std::string CompoundFileWriter::header(std::uint32_t fatSectors,
-                                       std::uint32_t firstDirectorySector,
+std::string CompoundFileWriter::header(std::uint32_t fatSectors, std::uint32_t firstDirectorySector,
                                        std::uint32_t firstMiniFatSector,
-                                       std::uint32_t miniFatSectors,
-                                       std::uint32_t firstDifatSector, std::uint32_t difatSectors,
+                                       std::uint32_t miniFatSectors, std::uint32_t firstDifatSector,
+                                       std::uint32_t difatSectors,
                                        std::uint32_t firstFatSector) const {
     std::string h(kSignature, 8);
-    padTo(h, 24);        // class id: none
-    u16(h, 0x003E);      // minor version
-    u16(h, 0x0003);      // major version 3: 512-byte sectors
-    u16(h, 0xFFFE);      // little-endian
-    u16(h, 9);           // sector size 2^9
-    u16(h, 6);           // mini sector size 2^6
-    padTo(h, 40);        // reserved
-    u32(h, 0);           // directory sectors: always 0 in version 3
+    padTo(h, 24);    // class id: none
+    u16(h, 0x003E);  // minor version
+    u16(h, 0x0003);  // major version 3: 512-byte sectors
+    u16(h, 0xFFFE);  // little-endian
+    u16(h, 9);       // sector size 2^9
+    u16(h, 6);       // mini sector size 2^6
+    padTo(h, 40);    // reserved
+    u32(h, 0);       // directory sectors: always 0 in version 3
     u32(h, fatSectors);
     u32(h, firstDirectorySector);
-    u32(h, 0);           // transactions: none
+    u32(h, 0);  // transactions: none
     u32(h, kMiniStreamCutoff);
     u32(h, firstMiniFatSector);
     u32(h, miniFatSectors);
@@ -217,11 +216,11 @@ void CompoundFileWriter::finishLarge() {
     }
     const std::uint32_t firstFat = directory + 1;
     sink_.write(directorySector(0, size_, kEndOfChain, 0));
-    writeAllocation(firstFat, fatSectors, difatSectors,
-                    firstFat + fatSectors + difatSectors, streamSectors, 0, directory);
-    sink_.patch(0, header(fatSectors, directory, kEndOfChain, 0,
-                          difatSectors > 0 ? firstFat + fatSectors : kEndOfChain, difatSectors,
-                          firstFat));
+    writeAllocation(firstFat, fatSectors, difatSectors, firstFat + fatSectors + difatSectors,
+                    streamSectors, 0, directory);
+    sink_.patch(
+        0, header(fatSectors, directory, kEndOfChain, 0,
+                  difatSectors > 0 ? firstFat + fatSectors : kEndOfChain, difatSectors, firstFat));
 }
 
 void CompoundFileWriter::finishSmall() {
@@ -237,8 +236,8 @@ void CompoundFileWriter::finishSmall() {
     sink_.write(data);
     std::string miniTable;
     for (std::uint32_t s = 0; s < kEntriesPerSector; ++s) {
-        u32(miniTable, s < miniSectors ? (s + 1 == miniSectors ? kEndOfChain : s + 1)
-                                       : kFreeSector);
+        u32(miniTable,
+            s < miniSectors ? (s + 1 == miniSectors ? kEndOfChain : s + 1) : kFreeSector);
     }
     sink_.write(miniTable);
     sink_.write(directorySector(miniSectors > 0 ? 0 : kEndOfChain, size_,

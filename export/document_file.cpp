@@ -1,9 +1,9 @@
 #include "export/document_file.h"
 
-#include <ext/stdio_filebuf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <ext/stdio_filebuf.h>
 
 #include <cerrno>
 #include <cstring>
@@ -93,8 +93,8 @@ void writeDocumentFile(const std::string& path, const DocumentContent& content) 
     RemoveOnFailure cleanup(temporary);
     // An existing document keeps its permissions; a new one gets the user's.
     struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                             : newFileMode();
+    const mode_t mode =
+        ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
     ::fchmod(fd, mode);
     writeThrough(fd, path, content);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {

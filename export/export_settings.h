@@ -30,9 +30,9 @@ inline constexpr Rgb kTextColour{0, 0, 0};
 inline constexpr Rgb kLinkColour{255, 0, 0};
 inline constexpr Rgb kVisitedLinkColour{0, 255, 255};
 inline constexpr Rgb kActiveLinkColour{0, 0, 255};
-inline constexpr Rgb kTableColour{207, 255, 255};     // $00FFFFCF
+inline constexpr Rgb kTableColour{207, 255, 255};  // $00FFFFCF
 inline constexpr Rgb kAlternateRowColour{255, 255, 255};
-inline constexpr Rgb kHeaderColour{153, 102, 51};     // $00336699
+inline constexpr Rgb kHeaderColour{153, 102, 51};  // $00336699
 inline constexpr Rgb kHeaderTextColour{255, 255, 255};
 inline constexpr char kHtmlFontFace[] = "Arial,Helvetica";
 

@@ -25,7 +25,7 @@ struct ExportColumn {
 struct ExportCell {
     bool null = true;
     std::string text;
-    double number = 0;  // number values
+    double number = 0;     // number values
     engine::DbfDate date;  // date values
 };
 
@@ -33,8 +33,8 @@ using ExportRecord = std::vector<ExportCell>;
 
 // The lines around the table.
 struct DocumentHeading {
-    std::string title;     // header line, page title (UTF-8)
-    std::string created;   // "Created: " and the moment of the export
+    std::string title;              // header line, page title (UTF-8)
+    std::string created;            // "Created: " and the moment of the export
     std::uint64_t recordCount = 0;  // records that will follow
     std::string footer() const;     // "Records: " and the count
 };

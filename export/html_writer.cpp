@@ -9,6 +9,9 @@ namespace quorvel::exports {
 
 namespace {
 
+// The number format "text" of spreadsheet programs' HTML import.
+constexpr char kTextCell[] = "<td sdnum=\"1033;0;@\">";
+
 std::string htmlColour(const Rgb& c) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", c.red, c.green, c.blue);
@@ -88,6 +91,13 @@ void appendEscaped(ByteSink& out, std::string_view text, bool content) {
     }
 }
 
+// A text that a spreadsheet program importing the page would take for a
+// formula or a number (losing leading zeros) is marked as text for it.
+bool needsTextMark(std::string_view text) {
+    return !text.empty() &&
+           std::string_view("=+-@.0123456789").find(text.front()) != std::string_view::npos;
+}
+
 class HtmlWriter : public DocumentWriter {
   public:
     explicit HtmlWriter(std::ostream& out) : sink_(out) {}
@@ -128,9 +138,16 @@ class HtmlWriter : public DocumentWriter {
         odd_ = !odd_;
         for (std::size_t i = 0; i < record.size(); ++i) {
             const ExportCell& cell = record[i];
-            sink_.write(columns_[i].rightAligned() ? "<td align=\"right\">" : "<td>");
+            const bool text = columns_[i].kind == ValueKind::text;
+            if (columns_[i].rightAligned()) {
+                sink_.write("<td align=\"right\">");
+            } else if (text && !cell.null && needsTextMark(cell.text)) {
+                sink_.write(kTextCell);
+            } else {
+                sink_.write("<td>");
+            }
             if (!cell.null) {
-                if (columns_[i].kind == ValueKind::text && isWebAddress(cell.text)) {
+                if (text && isWebAddress(cell.text)) {
                     sink_.write("<a href=\"");
                     appendEscaped(sink_, cell.text, false);
                     sink_.write("\">");

@@ -27,8 +27,8 @@ std::string colourEntry(const Rgb& c) {
 
 void appendUnicode(ByteSink& out, char32_t c) {
     auto unit = [&](unsigned value) {
-        const int signedValue = value > 0x7FFF ? static_cast<int>(value) - 0x10000
-                                               : static_cast<int>(value);
+        const int signedValue =
+            value > 0x7FFF ? static_cast<int>(value) - 0x10000 : static_cast<int>(value);
         out.write("\\u" + std::to_string(signedValue) + "?");
     };
     if (c > 0xFFFF) {

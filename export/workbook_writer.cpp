@@ -106,10 +106,10 @@ std::string font(std::uint16_t weight) {
     u16(f, 0);       // no italic, strike-out
     u16(f, 0x7FFF);  // the window's text colour
     u16(f, weight);
-    u16(f, 0);       // no super- or subscript
-    u8(f, 0);        // no underline
-    u8(f, 2);        // family: swiss
-    u8(f, 0);        // character set: ANSI
+    u16(f, 0);  // no super- or subscript
+    u8(f, 0);   // no underline
+    u8(f, 2);   // family: swiss
+    u8(f, 0);   // character set: ANSI
     u8(f, 0);
     shortString(f, kExcelFontName);
     return f;
@@ -169,12 +169,10 @@ class WorkbookWriter : public DocumentWriter {
 
     void begin(const std::vector<ExportColumn>& columns, const DocumentHeading& heading) override {
         columns_ = columns;
-        const std::uint64_t sheets =
-            std::max<std::uint64_t>(1, (heading.recordCount + kRecordsPerSheet - 1) /
-                                           kRecordsPerSheet);
-        std::string pageHeader =
-            "&L" + pageText(encoder_.encode(heading.title)) + "&R" +
-            pageText(encoder_.encode(heading.created));
+        const std::uint64_t sheets = std::max<std::uint64_t>(
+            1, (heading.recordCount + kRecordsPerSheet - 1) / kRecordsPerSheet);
+        std::string pageHeader = "&L" + pageText(encoder_.encode(heading.title)) + "&R" +
+                                 pageText(encoder_.encode(heading.created));
         pageHeader_ = pageHeader.substr(0, kMaxPageText);
         writeGlobals(sheets);
         startSheet();
@@ -249,10 +247,10 @@ class WorkbookWriter : public DocumentWriter {
         for (int i = 0; i < kStyleXfCount; ++i) {
             record(kXf, styleXf());
         }
-        record(kXf, cellXf(kNormalFont, 0, 0, false));                    // 15
-        record(kXf, cellXf(kBoldFont, 0, kAlignLeft, true));              // 16 title
-        record(kXf, cellXf(kNormalFont, 0, kAlignLeft, true));            // 17 text
-        record(kXf, cellXf(kNormalFont, 0, kAlignRight, true));           // 18 number
+        record(kXf, cellXf(kNormalFont, 0, 0, false));                         // 15
+        record(kXf, cellXf(kBoldFont, 0, kAlignLeft, true));                   // 16 title
+        record(kXf, cellXf(kNormalFont, 0, kAlignLeft, true));                 // 17 text
+        record(kXf, cellXf(kNormalFont, 0, kAlignRight, true));                // 18 number
         record(kXf, cellXf(kNormalFont, kDateFormatIndex, kAlignLeft, true));  // 19 date
         data.clear();
         u16(data, 0x8000);  // built-in style of format 0: Normal

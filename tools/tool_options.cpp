@@ -27,10 +27,10 @@ struct CommandName {
 };
 
 constexpr CommandName kCommands[] = {
-    {"info", ToolCommand::info},     {"list", ToolCommand::list},
-    {"count", ToolCommand::count},   {"create", ToolCommand::create},
-    {"append", ToolCommand::append}, {"set", ToolCommand::set},
-    {"delete", ToolCommand::remove}, {"new-database", ToolCommand::newDatabase},
+    {"info", ToolCommand::info},          {"list", ToolCommand::list},
+    {"count", ToolCommand::count},        {"create", ToolCommand::create},
+    {"append", ToolCommand::append},      {"set", ToolCommand::set},
+    {"delete", ToolCommand::remove},      {"new-database", ToolCommand::newDatabase},
     {"export", ToolCommand::exportTable},
 };
 
