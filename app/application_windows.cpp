@@ -1,5 +1,6 @@
 #include "app/application_windows.h"
 
+#include "app/main_issue_commands.h"
 #include "app/sub_issue_wiring.h"
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
@@ -46,8 +47,9 @@ ApplicationWindows createApplicationWindows(const QString& programFolder,
         repaintGrids);
     windows.mainfrm->attachDialogs(windows.mainissuefrm.get(), windows.subissuefrm.get(),
                                    windows.settingfrm.get());
+    connectMainIssueCommands(*windows.mainfrm, *windows.mainissuefrm);
     const auto subEdit = wireSubIssueCommands(*windows.mainfrm, *windows.subissuefrm);
-    windows.mainfrm->issueBrowser().setEditCommands({}, subEdit);
+    windows.mainfrm->issueBrowser().setSubEditCommand(subEdit);
     return windows;
 }
 

@@ -64,6 +64,9 @@ class IssueBrowser : public QObject {
                            QLabel* subDetails);
     // What a double click on a grid runs: the Edit command of that grid.
     void setEditCommands(Command mainEdit, Command subEdit);
+    // The same for one grid, so each editor's wiring sets its own.
+    void setMainEditCommand(Command mainEdit) { mainEdit_ = std::move(mainEdit); }
+    void setSubEditCommand(Command subEdit) { subEdit_ = std::move(subEdit); }
     void setLayoutLoader(LayoutLoader loader);
 
     // ---- opening ----------------------------------------------------------

@@ -51,13 +51,15 @@ DatePicker::DatePicker(Tick tick, QWidget* parent) : QWidget(parent) {
     dateBox_->setDisplayFormat(displayFormat(QLocale::system()));
     layout->addWidget(dateBox_, 1);
     setFocusProxy(tickBox_ != nullptr ? static_cast<QWidget*>(tickBox_) : dateBox_);
-    if (tickBox_ != nullptr) {
-        connect(dateBox_, &QDateEdit::dateChanged, this, [this] {
-            if (!settingByProgram_) {
-                tickBox_->setChecked(true);
-            }
-        });
-    }
+    connect(dateBox_, &QDateEdit::dateChanged, this, [this] {
+        if (settingByProgram_) {
+            return;
+        }
+        changedByUser_ = true;
+        if (tickBox_ != nullptr) {
+            tickBox_->setChecked(true);
+        }
+    });
 }
 
 bool DatePicker::isTicked() const {
@@ -78,6 +80,7 @@ void DatePicker::setDate(const QDate& date) {
     settingByProgram_ = true;
     dateBox_->setDate(date);
     settingByProgram_ = false;
+    changedByUser_ = false;
 }
 
 void DatePicker::showDateOrToday(const QDate& date, const QDate& today) {

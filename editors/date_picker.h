@@ -28,6 +28,8 @@ class DatePicker : public QWidget {
     // Set by the program: no "changed by hand" in these.
     void setTicked(bool ticked);
     void setDate(const QDate& date);
+    // Whether the user changed the date by hand since the program last set it.
+    bool dateChangedByUser() const { return changedByUser_; }
     // The picker shows `date` with the tick set, or today with the tick cleared
     // when there is no date.
     void showDateOrToday(const QDate& date, const QDate& today);
@@ -46,6 +48,7 @@ class DatePicker : public QWidget {
     QCheckBox* tickBox_ = nullptr;
     QDateEdit* dateBox_ = nullptr;
     bool settingByProgram_ = false;
+    bool changedByUser_ = false;
 };
 
 }  // namespace quorvel::editors

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "store/issue_stamps.h"
+
 #include <QString>
 
 #include <functional>
+
+class QListWidget;
+class QWidget;
 
 namespace quorvel::engine {
 class TDbfTable;
@@ -17,8 +22,8 @@ namespace quorvel::editors {
 
 // Whether an editor's next OK appends a new record or rewrites the current one;
 // set by the command that prepares the editor and kept until the next one. Each
-// editor has its own.
-enum class EditorMode { Add, Edit };
+// editor has its own. The stamps follow it.
+using EditorMode = store::EditorMode;
 
 // What an editor works on, all owned by the main window: its two tables (open or
 // closed), the code page of their text, the settings file, the desktop and the
@@ -31,6 +36,10 @@ struct IssueEditorContext {
     store::DesktopServices* services = nullptr;
     QString programFolder;
     std::function<QString()> logOnName;
+    // The main window's product list (lb_projects), which the main-issue
+    // editor's OK extends, and the window its commands' boxes belong to.
+    QListWidget* productList = nullptr;
+    QWidget* window = nullptr;
 };
 
 }  // namespace quorvel::editors

@@ -1,21 +1,307 @@
 #include "editors/tmainissuefrm.h"
 
+#include "editors/click_label.h"
+#include "editors/date_picker.h"
+#include "editors/issue_delete.h"
+#include "editors/read_only_check_box.h"
+#include "editors/record_write.h"
+#include "editors/visible_field_values.h"
+#include "engine/dbf_table.h"
+#include "engine/errors.h"
+#include "store/attachment.h"
+#include "store/desktop_services.h"
+#include "store/failure_report.h"
+#include "store/issue_identifier.h"
+#include "store/issue_schema.h"
+#include "store/list_file.h"
+#include "store/program_folder.h"
+#include "store/text_codec.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <exception>
+
+namespace mt = quorvel::store::main_table;
+using quorvel::editors::ClickLabel;
+using quorvel::editors::DatePicker;
+using quorvel::editors::KeptList;
+using quorvel::store::EditorMode;
+
+namespace {
+
+// Input limits of the boxes; the component box has none of its own.
+constexpr int kProductLimit = 40;
+constexpr int kVersionLimit = 10;
+constexpr int kSubjectLimit = 80;
+constexpr int kDetailsLimit = 200;
+constexpr int kCategoryLimit = 20;
+constexpr int kPriorityLimit = 20;
+constexpr int kSeverityLimit = 20;
+constexpr int kPersonLimit = 50;
+constexpr int kAvailableLimit = 10;
+constexpr int kAttachmentLimit = 150;
+constexpr int kResultLimit = 25;
+constexpr int kStatusLimit = 20;
+// A subject or details text longer than this gets its full text as a hint.
+constexpr int kHintLength = 30;
+constexpr int kInputWidth = 360;
+
+QComboBox* comboBox(const char* name, int limit, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    // Enter belongs to the default button, never to the list.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(kInputWidth);
+    if (limit > 0) {
+        box->lineEdit()->setMaxLength(limit);
+    }
+    return box;
+}
+
+DatePicker* picker(const char* name, DatePicker::Tick tick, QWidget* parent) {
+    auto* picker = new DatePicker(tick, parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    return picker;
+}
+
+QLineEdit* textBox(const char* name, int limit, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMinimumWidth(kInputWidth);
+    if (limit > 0) {
+        box->setMaxLength(limit);
+    }
+    return box;
+}
+
+template <typename Label = QLabel>
+Label* caption(const char* name, const char* text, QWidget* parent, bool required = false) {
+    auto* label = new Label(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (required) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+// Marks the editor as being prepared for as long as it lives.
+class PreparingScope {
+  public:
+    explicit PreparingScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
+    ~PreparingScope() { flag_ = saved_; }
+    PreparingScope(const PreparingScope&) = delete;
+    PreparingScope& operator=(const PreparingScope&) = delete;
+
+  private:
+    bool& flag_;
+    bool saved_;
+};
+
+quorvel::store::PickedDate pickedDate(const DatePicker& picker) {
+    return quorvel::store::PickedDate{picker.date(), picker.isTicked()};
+}
+
+void setHint(QLineEdit& box) {
+    const QString text = box.text();
+    box.setToolTip(text.size() > kHintLength ? text : QString());
+}
+
+}  // namespace
 
 Tmainissuefrm::Tmainissuefrm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("mainissuefrm"));
     setWindowTitle(QStringLiteral("Main Issue Record"));
     setModal(true);
+    buildControls();
+    connectControls();
+}
 
-    subjectlbl = new QLabel(QStringLiteral("Subject"), this);
-    subjectlbl->setObjectName(QStringLiteral("subjectlbl"));
-    detailslbl = new QLabel(QStringLiteral("Details"), this);
-    detailslbl->setObjectName(QStringLiteral("detailslbl"));
+Tmainissuefrm::~Tmainissuefrm() = default;
 
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(subjectlbl, 0, 0);
-    layout->addWidget(detailslbl, 1, 0);
+void Tmainissuefrm::buildControls() {
+    idlbl = caption<ClickLabel>("idlbl", "ID", this);
+    idfield = textBox("idfield", 0, this);
+    idfield->setReadOnly(true);
+    productlbl = caption("productlbl", "Product", this, true);
+    cb_product = comboBox("cb_product", kProductLimit, this);
+    versionlbl = caption("versionlbl", "Version", this);
+    cb_version = comboBox("cb_version", kVersionLimit, this);
+    componentlbl = caption("componentlbl", "Component", this);
+    cb_component = comboBox("cb_component", 0, this);
+    subjectlbl = caption("subjectlbl", "Subject", this);
+    ed_subject = textBox("ed_subject", kSubjectLimit, this);
+    detailslbl = caption("detailslbl", "Details", this);
+    ed_details = textBox("ed_details", kDetailsLimit, this);
+    categorylbl = caption("categorylbl", "Category", this);
+    cb_category = comboBox("cb_category", kCategoryLimit, this);
+    prioritylbl = caption("prioritylbl", "Priority", this);
+    cb_priority = comboBox("cb_priority", kPriorityLimit, this);
+    severitylbl = caption("severitylbl", "Severity", this);
+    cb_severity = comboBox("cb_severity", kSeverityLimit, this);
+    reportedonlbl = caption("reportedonlbl", "Reported on", this);
+    dt_reportedon = picker("dt_reportedon", DatePicker::Tick::None, this);
+    reportedbylbl = caption("reportedbylbl", "Reported by", this);
+    cb_reportedby = comboBox("cb_reportedby", kPersonLimit, this);
+    assignedlbl = caption("assignedlbl", "Assigned", this);
+    cb_assigned = comboBox("cb_assigned", kPersonLimit, this);
+    duelbl = caption("duelbl", "Due", this);
+    dt_due = picker("dt_due", DatePicker::Tick::Shown, this);
+    startedlbl = caption("startedlbl", "Started", this);
+    dt_started = picker("dt_started", DatePicker::Tick::Shown, this);
+    finishedlbl = caption("finishedlbl", "Finished", this);
+    dt_finished = picker("dt_finished", DatePicker::Tick::Shown, this);
+    availablelbl = caption("availablelbl", "Available", this);
+    cb_available = comboBox("cb_available", kAvailableLimit, this);
+    attachmentlbl = caption("attachmentlbl", "Attachment/Weblink", this);
+    ed_attachment = textBox("ed_attachment", kAttachmentLimit, this);
+    SpeedButton11 = new QToolButton(this);
+    SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
+    SpeedButton11->setText(QStringLiteral("..."));
+    SpeedButton11->setAccessibleName(QStringLiteral("Browse"));
+    SpeedButton11->setFocusPolicy(Qt::StrongFocus);
+    resultlbl = caption("resultlbl", "Result", this);
+    cb_result = comboBox("cb_result", kResultLimit, this);
+    statuslbl = caption("statuslbl", "Status", this, true);
+    cb_status = comboBox("cb_status", kStatusLimit, this);
+    reminderlbl = caption("reminderlbl", "Reminder Date", this);
+    dt_reminder = picker("dt_reminder", DatePicker::Tick::Shown, this);
+    // Set by the status alone: the user can neither tick nor clear it.
+    ck_completed = new quorvel::editors::ReadOnlyCheckBox(QStringLiteral("Completed"), this);
+    ck_completed->setObjectName(QStringLiteral("ck_completed"));
+    btn_ok = new QPushButton(QStringLiteral("OK"), this);
+    btn_ok->setObjectName(QStringLiteral("btn_ok"));
+    btn_ok->setDefault(true);
+    btn_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
+
+    m_priority = std::make_unique<KeptList>(QString::fromLatin1(quorvel::store::kPriorityListFile),
+                                            *cb_priority);
+    m_severity = std::make_unique<KeptList>(QString::fromLatin1(quorvel::store::kSeverityListFile),
+                                            *cb_severity);
+    m_result = std::make_unique<KeptList>(QString::fromLatin1(quorvel::store::kResultListFile),
+                                          *cb_result);
+
+    auto* attachmentRow = new QHBoxLayout;
+    attachmentRow->addWidget(ed_attachment, 1);
+    attachmentRow->addWidget(SpeedButton11);
+
+    auto* grid = new QGridLayout;
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {idlbl, idfield},
+        {productlbl, cb_product},
+        {versionlbl, cb_version},
+        {componentlbl, cb_component},
+        {subjectlbl, ed_subject},
+        {detailslbl, ed_details},
+        {categorylbl, cb_category},
+        {prioritylbl, cb_priority},
+        {severitylbl, cb_severity},
+        {reportedonlbl, dt_reportedon},
+        {reportedbylbl, cb_reportedby},
+        {assignedlbl, cb_assigned},
+        {duelbl, dt_due},
+        {startedlbl, dt_started},
+        {finishedlbl, dt_finished},
+        {availablelbl, cb_available},
+        {attachmentlbl, nullptr},
+        {resultlbl, cb_result},
+        {statuslbl, cb_status},
+        {reminderlbl, dt_reminder},
+    };
+    int row = 0;
+    for (const auto& [label, input] : rows) {
+        grid->addWidget(label, row, 0);
+        if (input != nullptr) {
+            grid->addWidget(input, row, 1);
+        } else {
+            grid->addLayout(attachmentRow, row, 1);
+        }
+        ++row;
+    }
+    grid->addWidget(ck_completed, row, 1);
+    grid->setVerticalSpacing(4);
+
+    for (const auto& [label, input] : rows) {
+        if (auto* picker = qobject_cast<DatePicker*>(input)) {
+            label->setBuddy(picker->dateBox());
+            picker->setCaption(label->text());
+        } else if (input != nullptr) {
+            label->setBuddy(input);
+        }
+    }
+    attachmentlbl->setBuddy(ed_attachment);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btn_ok);
+    buttons->addWidget(btn_cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Tab order from top to bottom, whatever the order of creation.
+    QWidget* previous = idfield;
+    for (QWidget* next : recordInputs()) {
+        if (next != previous) {
+            setTabOrder(previous, next);
+            previous = next;
+        }
+    }
+    setTabOrder(previous, btn_ok);
+    setTabOrder(btn_ok, btn_cancel);
+}
+
+std::vector<QWidget*> Tmainissuefrm::recordInputs() const {
+    std::vector<QWidget*> inputs{cb_product, cb_version,  cb_component, ed_subject,
+                                 ed_details, cb_category, cb_priority,  cb_severity};
+    inputs.push_back(dt_reportedon->dateBox());
+    inputs.push_back(cb_reportedby);
+    inputs.push_back(cb_assigned);
+    for (DatePicker* picker : {dt_due, dt_started, dt_finished}) {
+        inputs.push_back(picker->tickBox());
+        inputs.push_back(picker->dateBox());
+    }
+    for (QWidget* input : std::initializer_list<QWidget*>{cb_available, ed_attachment,
+                                                          SpeedButton11, cb_result, cb_status}) {
+        inputs.push_back(input);
+    }
+    inputs.push_back(dt_reminder->tickBox());
+    inputs.push_back(dt_reminder->dateBox());
+    return inputs;
+}
+
+void Tmainissuefrm::connectControls() {
+    connect(btn_ok, &QPushButton::clicked, this, [this] { okClick(); });
+    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(idlbl, &ClickLabel::clicked, this, &QDialog::reject);
+    connect(SpeedButton11, &QToolButton::clicked, this, [this] { browseAttachment(); });
+    // Typing, choosing and the box's own completion of typed text are status
+    // changes; setting the text while the editor is prepared is none.
+    connect(cb_status, &QComboBox::editTextChanged, this, [this] {
+        if (!preparing_) {
+            statusChange();
+        }
+    });
+}
+
+void Tmainissuefrm::setContext(const quorvel::editors::IssueEditorContext& context) {
+    context_ = context;
 }
 
 QString Tmainissuefrm::subjectCaption() const {
@@ -24,4 +310,330 @@ QString Tmainissuefrm::subjectCaption() const {
 
 QString Tmainissuefrm::detailsCaption() const {
     return detailslbl->text();
+}
+
+bool Tmainissuefrm::mainTableOpen() const {
+    return context_.maindb != nullptr && context_.maindb->Active();
+}
+
+QString Tmainissuefrm::fieldText(int field) const {
+    return context_.codec->decode(context_.maindb->GetEditText(field));
+}
+
+void Tmainissuefrm::setText(int field, const QString& text) {
+    const QByteArray bytes = context_.codec->encode(text);
+    context_.maindb->SetEditText(field, std::string(bytes.constData(), bytes.size()));
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+void Tmainissuefrm::addIssue() {
+    try {
+        if (prepareAdd()) {
+            showStep();
+            runModal();
+        }
+    } catch (const std::exception& failure) {
+        quorvel::store::reportFailure(*context_.services, context_.window, failure);
+    }
+}
+
+void Tmainissuefrm::editIssue() {
+    try {
+        if (prepareEdit()) {
+            showStep();
+            runModal();
+        }
+    } catch (const std::exception& failure) {
+        quorvel::store::reportFailure(*context_.services, context_.window, failure);
+    }
+}
+
+void Tmainissuefrm::deleteIssue() {
+    try {
+        quorvel::editors::deleteCurrentIssue(context_.maindb, *context_.services, context_.window);
+    } catch (const std::exception& failure) {
+        quorvel::store::reportFailure(*context_.services, context_.window, failure);
+    }
+}
+
+void Tmainissuefrm::runModal() {
+    adjustSize();
+    centreOnScreen();
+    exec();
+}
+
+void Tmainissuefrm::centreOnScreen() {
+    QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+// ---- preparing -----------------------------------------------------------------------
+
+void Tmainissuefrm::startPreparing() {
+    recordPosted_ = false;
+    setRecordInputsEnabled(true);
+    loadedRecord_ = -1;
+    reportedOnHeld_ = true;
+}
+
+void Tmainissuefrm::setRecordInputsEnabled(bool enabled) {
+    for (QWidget* input : recordInputs()) {
+        input->setEnabled(enabled);
+    }
+}
+
+bool Tmainissuefrm::prepareAdd() {
+    mode_ = EditorMode::Add;
+    startPreparing();
+    const PreparingScope preparing(preparing_);
+    if (!mainTableOpen()) {
+        return false;
+    }
+    const QDate today = quorvel::store::readSaveMoment(*context_.services).today;
+    QString product;
+    if (context_.productList != nullptr) {
+        const QList<QListWidgetItem*> selected = context_.productList->selectedItems();
+        if (!selected.isEmpty()) {
+            product = selected.first()->text();
+        }
+    }
+    idfield->clear();
+    cb_product->setEditText(product);
+    for (QComboBox* box : {cb_version, cb_component, cb_category, cb_priority, cb_severity,
+                           cb_reportedby, cb_assigned, cb_available, cb_result, cb_status}) {
+        box->setEditText(QString());
+    }
+    ed_subject->clear();
+    ed_details->clear();
+    ed_attachment->clear();
+    dt_reportedon->setDate(today);
+    for (DatePicker* picker : {dt_due, dt_started, dt_finished, dt_reminder}) {
+        picker->setDate(today);
+        picker->setTicked(false);
+    }
+    ck_completed->setChecked(false);
+    return true;
+}
+
+bool Tmainissuefrm::prepareEdit() {
+    mode_ = EditorMode::Edit;
+    startPreparing();
+    const PreparingScope preparing(preparing_);
+    if (!mainTableOpen() || context_.maindb->RecNo() < 1) {
+        return false;
+    }
+    quorvel::engine::TDbfTable& table = *context_.maindb;
+    const QDate today = quorvel::store::readSaveMoment(*context_.services).today;
+    loadedRecord_ = table.RecNo();
+    idfield->setText(fieldText(mt::ISSUEID));
+    const std::pair<QComboBox*, int> boxes[] = {
+        {cb_product, mt::PRODUCT},       {cb_version, mt::VERSION},   {cb_component, mt::COMPONENT},
+        {cb_category, mt::CATEGORY},     {cb_priority, mt::PRIORITY}, {cb_severity, mt::SEVERITY},
+        {cb_reportedby, mt::REPORTEDBY}, {cb_assigned, mt::ASSIGNED}, {cb_available, mt::AVAILABLE},
+        {cb_result, mt::RESULT},         {cb_status, mt::STATUS},
+    };
+    for (const auto& [box, field] : boxes) {
+        box->setEditText(fieldText(field));
+    }
+    ed_subject->setText(fieldText(mt::SUBJECT));
+    ed_details->setText(fieldText(mt::DETAILS));
+    ed_attachment->setText(fieldText(mt::ATTACHMENT));
+    // A picker has no empty state: a record without a readable REPORTEDON
+    // shows today and keeps its field unless the user picks a date.
+    const std::optional<QDate> reportedOn = quorvel::store::dateFieldValue(table, mt::REPORTEDON);
+    reportedOnHeld_ = reportedOn.has_value();
+    dt_reportedon->setDate(reportedOn.value_or(today));
+    const std::pair<DatePicker*, int> pickers[] = {{dt_due, mt::DUE},
+                                                   {dt_started, mt::STARTED},
+                                                   {dt_finished, mt::FINISHED},
+                                                   {dt_reminder, mt::REMINDERON}};
+    for (const auto& [picker, field] : pickers) {
+        picker->showDateOrToday(quorvel::store::dateFieldValue(table, field).value_or(QDate()),
+                                today);
+    }
+    ck_completed->setChecked(!table.GetEditText(mt::COMPLETED).empty());
+    return true;
+}
+
+void Tmainissuefrm::showStep() {
+    const PreparingScope preparing(preparing_);
+    const quorvel::store::TextCodec& codec = *context_.codec;
+    for (KeptList* list : {m_priority.get(), m_severity.get(), m_result.get()}) {
+        list->reload(context_.programFolder, codec);
+    }
+    const std::optional<QStringList> statuses = quorvel::store::readListFile(
+        quorvel::store::findIgnoringCase(context_.programFolder,
+                                         QString::fromLatin1(quorvel::store::kStatusListFile)),
+        codec);
+    if (statuses) {
+        quorvel::editors::replaceItemsKeepingText(*cb_status, *statuses);
+    }
+    if (!mainTableOpen()) {
+        return;
+    }
+    // One pass over the visible records feeds every value list; the cursor
+    // stays on the loaded record and the grid is not redrawn.
+    const std::pair<QComboBox*, int> fed[] = {
+        {cb_product, mt::PRODUCT},       {cb_version, mt::VERSION},
+        {cb_component, mt::COMPONENT},   {cb_category, mt::CATEGORY},
+        {cb_reportedby, mt::REPORTEDBY}, {cb_assigned, mt::ASSIGNED},
+        {cb_available, mt::AVAILABLE},
+    };
+    std::vector<int> fields;
+    for (const auto& entry : fed) {
+        fields.push_back(entry.second);
+    }
+    const std::vector<QStringList> values =
+        quorvel::editors::visibleFieldValues(*context_.maindb, fields, codec);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        quorvel::editors::replaceItemsKeepingText(*fed[i].first, values[i]);
+    }
+    setHint(*ed_subject);
+    setHint(*ed_details);
+}
+
+// ---- handlers ----------------------------------------------------------------------
+
+void Tmainissuefrm::statusChange() {
+    if (context_.settings == nullptr) {
+        return;
+    }
+    const quorvel::store::StatusChangeEffect effect = quorvel::store::statusChangeEffect(
+        cb_status->currentText(), quorvel::store::closedStatus(*context_.settings));
+    ck_completed->setChecked(effect.completed);
+    if (effect.clearReminderTick) {
+        dt_reminder->setTicked(false);
+    }
+}
+
+void Tmainissuefrm::browseAttachment() {
+    try {
+        const QString folder = quorvel::store::findIgnoringCase(
+            context_.programFolder, QString::fromLatin1(quorvel::store::kAttachmentsFolder));
+        const QString picked = context_.services->openFileName(this, QStringLiteral("Open"), folder,
+                                                               QStringLiteral("All files (*)"));
+        if (picked.isEmpty()) {
+            return;
+        }
+        ed_attachment->setText(quorvel::store::attachmentValueFor(context_.programFolder, picked));
+    } catch (const std::exception& failure) {
+        quorvel::store::reportFailure(*context_.services, this, failure);
+    }
+}
+
+void Tmainissuefrm::okClick() {
+    try {
+        save();
+    } catch (const std::exception& failure) {
+        // The editor stays open with what was typed. Once the record is in the
+        // file, what was typed is what it holds: the inputs stay as they are
+        // but can no longer be changed, and OK goes on with the steps left.
+        if (recordPosted_) {
+            setRecordInputsEnabled(false);
+        }
+        quorvel::store::reportFailure(*context_.services, this, failure);
+    }
+}
+
+void Tmainissuefrm::goToLoadedRecord() {
+    quorvel::engine::TDbfTable& table = *context_.maindb;
+    if (table.RecNo() != loadedRecord_) {
+        table.SetRecNo(loadedRecord_);
+    }
+    if (loadedRecord_ < 1 || table.RecNo() != loadedRecord_) {
+        throw quorvel::Exception("The issue being edited is no longer in the table's view");
+    }
+}
+
+void Tmainissuefrm::save() {
+    if (cb_product->currentText().isEmpty() || cb_status->currentText().isEmpty() ||
+        !mainTableOpen()) {
+        return;
+    }
+    quorvel::engine::TDbfTable& table = *context_.maindb;
+    if (!recordPosted_) {
+        const quorvel::store::SaveMoment moment =
+            quorvel::store::readSaveMoment(*context_.services);
+        if (mode_ == EditorMode::Edit) {
+            goToLoadedRecord();
+        }
+        quorvel::editors::postRecord(table, mode_, [&] { writeFields(moment); });
+        recordPosted_ = true;
+        idfield->setText(fieldText(mt::ISSUEID));
+        table.Refresh();
+    }
+    const quorvel::store::TextCodec& codec = *context_.codec;
+    for (KeptList* list : {m_priority.get(), m_severity.get(), m_result.get()}) {
+        list->learn(context_.programFolder, codec);
+    }
+    addProductToList(cb_product->currentText());
+    accept();
+}
+
+void Tmainissuefrm::writeFields(const quorvel::store::SaveMoment& moment) {
+    quorvel::engine::TDbfTable& table = *context_.maindb;
+    std::vector<quorvel::store::IdentifierField> held{{&table, mt::ISSUEID}};
+    if (context_.subdb != nullptr) {
+        // Sub-issues of a main issue removed by another tool still carry its
+        // identifier; a new main issue must not take them over.
+        held.push_back({context_.subdb, quorvel::store::sub_table::ISSUEID});
+    }
+    quorvel::store::writeIdentifierIfEmpty(
+        table, mt::ISSUEID,
+        context_.codec->encode(quorvel::store::identificationFlag(*context_.settings)), moment.time,
+        held);
+    setText(mt::PRODUCT, cb_product->currentText());
+    setText(mt::VERSION, cb_version->currentText());
+    setText(mt::COMPONENT, cb_component->currentText());
+    setText(mt::SUBJECT, ed_subject->text());
+    setText(mt::DETAILS, ed_details->text());
+    setText(mt::CATEGORY, cb_category->currentText());
+    setText(mt::PRIORITY, cb_priority->currentText());
+    setText(mt::SEVERITY, cb_severity->currentText());
+    if (mode_ == EditorMode::Add || reportedOnHeld_ || dt_reportedon->dateChangedByUser()) {
+        table.SetEditText(mt::REPORTEDON,
+                          quorvel::store::dateFieldText(table, pickedDate(*dt_reportedon)));
+    }
+    setText(mt::REPORTEDBY, cb_reportedby->currentText());
+    setText(mt::ASSIGNED, cb_assigned->currentText());
+    const std::pair<DatePicker*, int> plannedDates[] = {
+        {dt_due, mt::DUE}, {dt_started, mt::STARTED}, {dt_finished, mt::FINISHED}};
+    for (const auto& [picker, field] : plannedDates) {
+        table.SetEditText(field, quorvel::store::dateFieldText(table, pickedDate(*picker)));
+    }
+    setText(mt::AVAILABLE, cb_available->currentText());
+    setText(mt::ATTACHMENT, ed_attachment->text());
+    setText(mt::RESULT, cb_result->currentText());
+    setText(mt::STATUS, cb_status->currentText());
+    table.SetEditText(mt::COMPLETED,
+                      quorvel::store::dateFieldText(table, ck_completed->isChecked()
+                                                               ? std::optional<QDate>(moment.today)
+                                                               : std::optional<QDate>()));
+    quorvel::store::writeStamps(
+        table, {mt::CREATEDON, mt::CREATEDBY, mt::MODIFIEDON, mt::MODIFIEDBY}, mode_, moment.today,
+        context_.logOnName ? context_.logOnName() : QString(), *context_.codec);
+    table.SetEditText(mt::REMINDERON,
+                      quorvel::store::dateFieldText(table, pickedDate(*dt_reminder)));
+}
+
+void Tmainissuefrm::addProductToList(const QString& product) {
+    QListWidget* list = context_.productList;
+    if (list == nullptr) {
+        return;
+    }
+    for (int i = 0; i < list->count(); ++i) {
+        if (QString::compare(list->item(i)->text(), product, Qt::CaseInsensitive) == 0) {
+            return;
+        }
+    }
+    list->addItem(product);
 }
