@@ -5,6 +5,7 @@
 #include "browser/issue_browser.h"
 #include "editors/sub_issue_commands.h"
 #include "editors/tsubissuefrm.h"
+#include "store/program_folder.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -22,8 +23,9 @@ std::function<void()> wireSubIssueCommands(Tmainfrm& window, Tsubissuefrm& edito
     context.codec = &browser.codec();
     context.settings = &window.settingsFile();
     context.services = &window.desktopServices();
-    context.programFolder = window.programFolder();
+    context.programFolder = store::withTrailingSeparator(window.programFolder());
     context.logOnName = [&window] { return window.logOnName(); };
+    context.window = &window;
     editor.setContext(context);
 
     auto commands = std::make_shared<editors::SubIssueCommands>(editor, browser.subTable(),

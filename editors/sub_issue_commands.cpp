@@ -1,17 +1,9 @@
 #include "editors/sub_issue_commands.h"
 
+#include "editors/issue_delete.h"
 #include "editors/tsubissuefrm.h"
-#include "engine/dbf_table.h"
-#include "store/desktop_services.h"
 
 namespace quorvel::editors {
-
-namespace {
-
-constexpr char kConfirmTitle[] = "Confirm";
-constexpr char kAreYouSure[] = "Are you sure?";
-
-}  // namespace
 
 SubIssueCommands::SubIssueCommands(Tsubissuefrm& editor, engine::TDbfTable& subdb,
                                    store::DesktopServices& services, QWidget* window,
@@ -39,15 +31,7 @@ void SubIssueCommands::edit() {
 }
 
 void SubIssueCommands::remove() {
-    if (!subdb_.Active()) {
-        return;
-    }
-    if (!services_.confirm(window_, QString::fromLatin1(kConfirmTitle),
-                           QString::fromLatin1(kAreYouSure))) {
-        return;
-    }
-    // Without a visible record the table refuses, and nothing is deleted.
-    subdb_.Delete();
+    deleteCurrentIssue(&subdb_, services_, window_);
 }
 
 }  // namespace quorvel::editors

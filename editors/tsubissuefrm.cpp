@@ -1,30 +1,30 @@
 #include "editors/tsubissuefrm.h"
 
-#include "browser/distinct_field_texts.h"
+#include "editors/click_label.h"
 #include "editors/date_picker.h"
 #include "editors/read_only_check_box.h"
+#include "editors/record_write.h"
+#include "editors/visible_field_values.h"
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
-#include "engine/field_codec.h"
 #include "store/attachment.h"
 #include "store/desktop_services.h"
+#include "store/failure_report.h"
+#include "store/issue_identifier.h"
 #include "store/issue_schema.h"
+#include "store/issue_stamps.h"
 #include "store/list_file.h"
 #include "store/program_folder.h"
-#include "store/settings_file.h"
-#include "store/settings_keys.h"
 #include "store/text_codec.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QShowEvent>
@@ -32,7 +32,6 @@
 
 #include <exception>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,7 +39,6 @@
 using quorvel::editors::DatePicker;
 using quorvel::editors::EditorMode;
 namespace st = quorvel::store::sub_table;
-namespace keys = quorvel::store::keys;
 
 namespace {
 
@@ -65,8 +63,9 @@ Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
-QLabel* caption(const char* name, const char* text, bool required, QWidget* parent) {
-    auto* label = named(new QLabel(QString::fromUtf8(text), parent), name);
+template <typename Label = QLabel>
+Label* caption(const char* name, const char* text, bool required, QWidget* parent) {
+    auto* label = named(new Label(QString::fromUtf8(text), parent), name);
     if (required) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::red);
@@ -95,15 +94,6 @@ QComboBox* comboBox(const char* name, int limit, QWidget* parent) {
     return box;
 }
 
-// Replaces a box's drop-down list; the text in the box stays.
-void replaceItems(QComboBox* box, const QStringList& items) {
-    const QString text = box->currentText();
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
-}
-
 // The full text as pop-up hint, shown only for a text too long to read at a
 // glance.
 void setLongTextHint(QLineEdit* box) {
@@ -111,16 +101,8 @@ void setLongTextHint(QLineEdit* box) {
     box->setToolTip(text.size() > kHintThreshold ? text : QString());
 }
 
-bool containsIgnoringCase(const QStringList& list, const QString& text) {
-    return list.contains(text, Qt::CaseInsensitive);
-}
-
-QString failureTextOf(const std::exception& failure) {
-    const char* className = "Exception";
-    if (const auto* own = dynamic_cast<const quorvel::Exception*>(&failure)) {
-        className = own->className();
-    }
-    return QString::fromUtf8(className) + QStringLiteral(": ") + QString::fromUtf8(failure.what());
+quorvel::store::PickedDate pickedDate(const DatePicker* picker) {
+    return quorvel::store::PickedDate{picker->date(), picker->isTicked()};
 }
 
 }  // namespace
@@ -146,11 +128,10 @@ void Tsubissuefrm::buildControls() {
         ++row;
     };
 
-    idlbl = caption("idlbl", "Main Issue ID", true, this);
+    idlbl = caption<quorvel::editors::ClickLabel>("idlbl", "Main Issue ID", true, this);
     ed_mainissueid = textBox("ed_mainissueid", 0, this);
     ed_mainissueid->setEnabled(false);
     addRow(idlbl, ed_mainissueid);
-    idlbl->installEventFilter(this);
 
     subjectlbl = caption("subjectlbl", "Subject", true, this);
     ed_subject = textBox("ed_subject", kSubjectLimit, this);
@@ -215,36 +196,44 @@ void Tsubissuefrm::buildControls() {
     layout->addLayout(buttons, row, 0, 1, 2);
     layout->setColumnStretch(1, 1);
 
-    // Top to bottom, the parts of a picker tick box first.
-    QWidget* order[] = {ed_subject,
-                        ed_details,
-                        cb_priority,
-                        cb_assigned,
-                        dt_due->tickBox(),
-                        dt_due->dateBox(),
-                        dt_started->tickBox(),
-                        dt_started->dateBox(),
-                        dt_finished->tickBox(),
-                        dt_finished->dateBox(),
-                        ed_attachment,
-                        SpeedButton11,
-                        cb_status,
-                        dt_reminder->tickBox(),
-                        dt_reminder->dateBox(),
-                        btn_ok,
-                        btn_cancel};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        setTabOrder(order[i], order[i + 1]);
+    m_priority = std::make_unique<quorvel::editors::KeptList>(
+        latin(quorvel::store::kPriorityListFile), *cb_priority);
+
+    // Top to bottom.
+    QWidget* previous = nullptr;
+    for (QWidget* next : recordInputs()) {
+        if (previous != nullptr) {
+            setTabOrder(previous, next);
+        }
+        previous = next;
     }
+    setTabOrder(previous, btn_ok);
+    setTabOrder(btn_ok, btn_cancel);
 
     connect(btn_ok, &QPushButton::clicked, this, [this] { okClick(); });
     connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // A click on the "Main Issue ID" caption closes the editor as Cancel does.
+    connect(idlbl, &quorvel::editors::ClickLabel::clicked, this, &QDialog::reject);
     connect(SpeedButton11, &QToolButton::clicked, this, [this] { browseAttachment(); });
     // Only the user's changes: typing in the box or choosing from its list.
     connect(cb_status->lineEdit(), &QLineEdit::textEdited, this, [this] { statusChange(); });
     connect(cb_status, &QComboBox::activated, this, [this] { statusChange(); });
 
     resize(kDesignWidth, sizeHint().height());
+}
+
+std::vector<QWidget*> Tsubissuefrm::recordInputs() const {
+    std::vector<QWidget*> inputs{ed_subject, ed_details, cb_priority, cb_assigned};
+    for (DatePicker* picker : {dt_due, dt_started, dt_finished}) {
+        inputs.push_back(picker->tickBox());
+        inputs.push_back(picker->dateBox());
+    }
+    for (QWidget* input :
+         std::initializer_list<QWidget*>{ed_attachment, SpeedButton11, cb_status,
+                                         dt_reminder->tickBox(), dt_reminder->dateBox()}) {
+        inputs.push_back(input);
+    }
+    return inputs;
 }
 
 void Tsubissuefrm::nameInputsAfterCaptions() {
@@ -286,8 +275,17 @@ QDate Tsubissuefrm::today() const {
     return context_.services != nullptr ? context_.services->now().date() : QDate::currentDate();
 }
 
-QString Tsubissuefrm::listFilePath(const char* name) const {
-    return quorvel::store::findIgnoringCase(context_.programFolder, latin(name));
+void Tsubissuefrm::setRecordInputsEnabled(bool enabled) {
+    for (QWidget* input : recordInputs()) {
+        input->setEnabled(enabled);
+    }
+}
+
+void Tsubissuefrm::startPreparing(EditorMode mode) {
+    mode_ = mode;
+    recordPosted_ = false;
+    loadedRecord_ = -1;
+    setRecordInputsEnabled(true);
 }
 
 namespace {
@@ -297,21 +295,16 @@ QString fieldText(const quorvel::engine::TDbfTable& table, int field,
     return codec.decode(table.GetEditText(field));
 }
 
-// A date field of the current record; invalid when empty or not a date.
-QDate fieldDate(const quorvel::engine::TDbfTable& table, int field) {
-    const std::string_view bytes = table.FieldBytes(field);
-    if (bytes.size() < 8) {
-        return {};
-    }
-    const auto date =
-        quorvel::engine::decodeDateField(reinterpret_cast<const unsigned char*>(bytes.data()));
-    return date ? QDate(date->year, date->month, date->day) : QDate();
+// An empty date field, or one that holds no date, shows as today unticked.
+void showDateField(DatePicker* picker, const quorvel::engine::TDbfTable& table, int field,
+                   const QDate& today) {
+    picker->showDateOrToday(quorvel::store::dateFieldValue(table, field).value_or(QDate()), today);
 }
 
 }  // namespace
 
 bool Tsubissuefrm::prepareAdd() {
-    mode_ = EditorMode::Add;
+    startPreparing(EditorMode::Add);
     if (!tablesOpen()) {
         return false;
     }
@@ -335,7 +328,7 @@ bool Tsubissuefrm::prepareAdd() {
 }
 
 bool Tsubissuefrm::prepareEdit() {
-    mode_ = EditorMode::Edit;
+    startPreparing(EditorMode::Edit);
     // Without a current sub-issue there is nothing to edit: OK would append a
     // record stamped as an edit.
     if (!tablesOpen() || context_.subdb->RecNo() <= 0) {
@@ -343,19 +336,20 @@ bool Tsubissuefrm::prepareEdit() {
     }
     const quorvel::engine::TDbfTable& subdb = *context_.subdb;
     const quorvel::store::TextCodec& codec = *context_.codec;
+    loadedRecord_ = subdb.RecNo();
     ed_mainissueid->setText(fieldText(subdb, st::ISSUEID, codec));
     ed_subject->setText(fieldText(subdb, st::SUBJECT, codec));
     ed_details->setText(fieldText(subdb, st::DETAILS, codec));
     cb_priority->setEditText(fieldText(subdb, st::PRIORITY, codec));
     cb_assigned->setEditText(fieldText(subdb, st::ASSIGNED, codec));
     const QDate now = today();
-    dt_due->showDateOrToday(fieldDate(subdb, st::DUE), now);
-    dt_started->showDateOrToday(fieldDate(subdb, st::STARTED), now);
-    dt_finished->showDateOrToday(fieldDate(subdb, st::FINISHED), now);
+    showDateField(dt_due, subdb, st::DUE, now);
+    showDateField(dt_started, subdb, st::STARTED, now);
+    showDateField(dt_finished, subdb, st::FINISHED, now);
     ed_attachment->setText(fieldText(subdb, st::ATTACHMENT, codec));
     // Loading the status is no status change: "Completed" follows the record.
     cb_status->setEditText(fieldText(subdb, st::STATUS, codec));
-    dt_reminder->showDateOrToday(fieldDate(subdb, st::REMINDERON), now);
+    showDateField(dt_reminder, subdb, st::REMINDERON, now);
     ck_completed->setChecked(!subdb.GetEditText(st::COMPLETED).empty());
     return true;
 }
@@ -366,27 +360,21 @@ void Tsubissuefrm::loadLists() {
     }
     const quorvel::store::TextCodec& codec = *context_.codec;
     // A missing file leaves the lists as an earlier showing left them.
-    if (const auto priorities =
-            quorvel::store::readListFile(listFilePath(quorvel::store::kPriorityListFile), codec)) {
-        m_priority = *priorities;
-        replaceItems(cb_priority, m_priority);
-    }
-    if (const auto statuses =
-            quorvel::store::readListFile(listFilePath(quorvel::store::kStatusListFile), codec)) {
-        replaceItems(cb_status, *statuses);
+    m_priority->reload(context_.programFolder, codec);
+    if (const auto statuses = quorvel::store::readListFile(
+            quorvel::store::findIgnoringCase(context_.programFolder,
+                                             latin(quorvel::store::kStatusListFile)),
+            codec)) {
+        quorvel::editors::replaceItemsKeepingText(*cb_status, *statuses);
     }
     if (!tablesOpen()) {
         return;
     }
-    quorvel::engine::TDbfTable& subdb = *context_.subdb;
-    // The walk moves the cursor (with the grid's display held back); the
-    // record loaded for an edit is made current again afterwards.
-    const std::int64_t current = subdb.RecNo();
-    const QStringList assignees = quorvel::browser::distinctFieldTexts(subdb, st::ASSIGNED, codec);
-    if (current > 0) {
-        subdb.SetRecNo(current);
-    }
-    replaceItems(cb_assigned, assignees);
+    // The assignees of the sub-issues on show, in one pass that leaves the
+    // cursor, and so the record loaded for an edit, where it is.
+    const std::vector<QStringList> values =
+        quorvel::editors::visibleFieldValues(*context_.subdb, {st::ASSIGNED}, codec);
+    quorvel::editors::replaceItemsKeepingText(*cb_assigned, values.front());
     setLongTextHint(ed_subject);
     setLongTextHint(ed_details);
 }
@@ -412,28 +400,16 @@ void Tsubissuefrm::changeEvent(QEvent* event) {
     }
 }
 
-bool Tsubissuefrm::eventFilter(QObject* watched, QEvent* event) {
-    // A click on the "Main Issue ID" caption closes the editor as Cancel does.
-    if (watched == idlbl && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void Tsubissuefrm::statusChange() {
     if (context_.settings == nullptr) {
         return;
     }
     // Read afresh: the settings dialog may have named another CLOSED status.
-    const QString closed = context_.settings->readString(
-        latin(keys::kSettings), latin(keys::kClosed), latin(keys::kClosedDefault));
-    if (cb_status->currentText() == closed) {
-        ck_completed->setChecked(true);
+    const quorvel::store::StatusChangeEffect effect = quorvel::store::statusChangeEffect(
+        cb_status->currentText(), quorvel::store::closedStatus(*context_.settings));
+    ck_completed->setChecked(effect.completed);
+    if (effect.clearReminderTick) {
         dt_reminder->setTicked(false);
-    } else {
-        ck_completed->setChecked(false);
     }
 }
 
@@ -441,7 +417,8 @@ void Tsubissuefrm::browseAttachment() {
     if (context_.services == nullptr) {
         return;
     }
-    const QString folder = listFilePath(quorvel::store::kAttachmentsFolder);
+    const QString folder = quorvel::store::findIgnoringCase(
+        context_.programFolder, latin(quorvel::store::kAttachmentsFolder));
     const QString picked = context_.services->openFileName(this, QStringLiteral("Open"), folder,
                                                            QStringLiteral("All files (*)"));
     if (picked.isEmpty()) {
@@ -452,127 +429,85 @@ void Tsubissuefrm::browseAttachment() {
 
 void Tsubissuefrm::reportFailure(const std::exception& failure) {
     if (context_.services != nullptr) {
-        context_.services->showError(this, QStringLiteral("Error"), failureTextOf(failure));
+        quorvel::store::reportFailure(*context_.services, this, failure);
     }
 }
 
-namespace {
-
-class RecordWriter {
-  public:
-    RecordWriter(quorvel::engine::TDbfTable& table, const quorvel::store::TextCodec& codec)
-        : table_(table), codec_(codec) {}
-
-    void text(int field, const QString& value) {
-        const QByteArray bytes = codec_.encode(value);
-        table_.SetEditText(field,
-                           std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-    }
-    // An invalid date empties the field.
-    void date(int field, const QDate& value) {
-        if (!value.isValid()) {
-            table_.SetEditText(field, std::string());
-            return;
-        }
-        const quorvel::engine::DbfDate date{value.year(), value.month(), value.day()};
-        table_.SetEditText(field, quorvel::engine::formatShortDate(date, table_.ShortDateFormat()));
-    }
-    void pickedDate(int field, const DatePicker* picker) {
-        date(field, picker->isTicked() ? picker->date() : QDate());
-    }
-
-  private:
-    quorvel::engine::TDbfTable& table_;
-    const quorvel::store::TextCodec& codec_;
-};
-
-}  // namespace
-
 void Tsubissuefrm::okClick() {
+    try {
+        save();
+    } catch (const std::exception& failure) {
+        // The editor stays open with what was typed. Once the record is in the
+        // file, what was typed is what it holds: the inputs stay as they are
+        // but can no longer be changed, and OK goes on with the steps left.
+        if (recordPosted_) {
+            setRecordInputsEnabled(false);
+        }
+        reportFailure(failure);
+    }
+}
+
+void Tsubissuefrm::goToLoadedRecord() {
+    quorvel::engine::TDbfTable& table = *context_.subdb;
+    if (table.RecNo() != loadedRecord_) {
+        table.SetRecNo(loadedRecord_);
+    }
+    if (loadedRecord_ < 1 || table.RecNo() != loadedRecord_) {
+        throw quorvel::Exception("The sub-issue being edited is no longer in the table's view");
+    }
+}
+
+void Tsubissuefrm::save() {
     if (ed_mainissueid->text().isEmpty() || ed_subject->text().isEmpty() ||
         cb_status->currentText().isEmpty() || context_.subdb == nullptr ||
         !context_.subdb->Active() || context_.services == nullptr || context_.codec == nullptr) {
         return;
     }
-    quorvel::engine::TDbfTable& subdb = *context_.subdb;
-    if (mode_ == EditorMode::Edit && subdb.RecNo() <= 0) {
-        return;
-    }
-    const QDateTime clock = context_.services->now();
-    try {
-        writeRecord(clock);
-    } catch (const std::exception& failure) {
-        // Nothing of the record stays half done: the edit is dropped and the
-        // editor stays open with what was typed, so OK can be tried again.
-        try {
-            subdb.Cancel();
-        } catch (...) {
-            // The first failure is the one worth telling.
+    quorvel::engine::TDbfTable& table = *context_.subdb;
+    if (!recordPosted_) {
+        const quorvel::store::SaveMoment moment =
+            quorvel::store::readSaveMoment(*context_.services);
+        if (mode_ == EditorMode::Edit) {
+            goToLoadedRecord();
         }
-        reportFailure(failure);
-        return;
+        quorvel::editors::postRecord(table, mode_, [&] { writeFields(moment.today, moment.time); });
+        recordPosted_ = true;
+        table.Refresh();
     }
-    try {
-        subdb.Refresh();
-    } catch (const std::exception& failure) {
-        reportFailure(failure);
-    }
-    if (!learnPriority()) {
-        return;
-    }
+    m_priority->learn(context_.programFolder, *context_.codec);
     accept();
 }
 
-void Tsubissuefrm::writeRecord(const QDateTime& clock) {
-    quorvel::engine::TDbfTable& subdb = *context_.subdb;
-    RecordWriter write(subdb, *context_.codec);
-    const QDate now = clock.date();
-    if (mode_ == EditorMode::Edit) {
-        subdb.Edit();
-    } else {
-        subdb.Append();
-    }
-    write.text(st::ISSUEID, ed_mainissueid->text());
-    if (subdb.GetEditText(st::SUBID).empty()) {
-        const std::int64_t recno =
-            mode_ == EditorMode::Add ? std::int64_t{subdb.RecordCount()} + 1 : subdb.RecNo();
-        write.text(st::SUBID, QStringLiteral("s%1%2").arg(recno).arg(clock.toString("hhmmss")));
-    }
-    write.text(st::SUBJECT, ed_subject->text());
-    write.text(st::DETAILS, ed_details->text());
-    write.text(st::PRIORITY, cb_priority->currentText());
-    write.text(st::ASSIGNED, cb_assigned->currentText());
-    write.pickedDate(st::DUE, dt_due);
-    write.pickedDate(st::STARTED, dt_started);
-    write.pickedDate(st::FINISHED, dt_finished);
-    write.text(st::ATTACHMENT, ed_attachment->text());
-    write.text(st::STATUS, cb_status->currentText());
-    write.date(st::COMPLETED, ck_completed->isChecked() ? now : QDate());
+void Tsubissuefrm::writeFields(const QDate& now, const QTime& time) {
+    quorvel::engine::TDbfTable& table = *context_.subdb;
+    const quorvel::store::TextCodec& codec = *context_.codec;
+    const auto setText = [&](int field, const QString& text) {
+        const QByteArray bytes = codec.encode(text);
+        table.SetEditText(field, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    };
+    const auto setDate = [&](int field, const DatePicker* picker) {
+        table.SetEditText(field, quorvel::store::dateFieldText(table, pickedDate(picker)));
+    };
+    // The link to the main issue is written on every save, unchanged by an edit.
+    setText(st::ISSUEID, ed_mainissueid->text());
+    quorvel::store::writeIdentifierIfEmpty(table, st::SUBID, quorvel::store::kSubIssuePrefix, time,
+                                           {{&table, st::SUBID}});
+    setText(st::SUBJECT, ed_subject->text());
+    setText(st::DETAILS, ed_details->text());
+    setText(st::PRIORITY, cb_priority->currentText());
+    setText(st::ASSIGNED, cb_assigned->currentText());
+    setDate(st::DUE, dt_due);
+    setDate(st::STARTED, dt_started);
+    setDate(st::FINISHED, dt_finished);
+    setText(st::ATTACHMENT, ed_attachment->text());
+    setText(st::STATUS, cb_status->currentText());
+    table.SetEditText(
+        st::COMPLETED,
+        quorvel::store::dateFieldText(
+            table, ck_completed->isChecked() ? std::optional<QDate>(now) : std::nullopt));
     const QString logOnName = context_.logOnName ? context_.logOnName() : QString();
-    if (mode_ == EditorMode::Add) {
-        write.date(st::CREATEDON, now);
-        write.text(st::CREATEDBY, logOnName);
-    } else {
-        write.date(st::MODIFIEDON, now);
-        write.text(st::MODIFIEDBY, logOnName);
-    }
-    write.pickedDate(st::REMINDERON, dt_reminder);
-    subdb.Post();
-}
-
-bool Tsubissuefrm::learnPriority() {
-    const QString priority = cb_priority->currentText();
-    if (priority.isEmpty() || containsIgnoringCase(m_priority, priority)) {
-        return true;
-    }
-    m_priority.append(priority);
-    cb_priority->addItem(priority);
-    const QString path = listFilePath(quorvel::store::kPriorityListFile);
-    try {
-        quorvel::store::writeListFile(path, m_priority, *context_.codec);
-    } catch (const std::exception&) {
-        reportFailure(quorvel::Exception("Cannot create file " + path.toStdString()));
-        return false;
-    }
-    return true;
+    quorvel::store::writeStamps(table,
+                                {st::CREATEDON, st::CREATEDBY, st::MODIFIEDON, st::MODIFIEDBY},
+                                mode_, now, logOnName, codec);
+    setDate(st::REMINDERON, dt_reminder);
 }

@@ -1,28 +1,35 @@
 #pragma once
 
 #include "editors/issue_editor_context.h"
+#include "editors/kept_list.h"
 
 #include <QDate>
 #include <QDialog>
-#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTime;
 class QToolButton;
 
 namespace quorvel::editors {
+class ClickLabel;
 class DatePicker;
-}
+}  // namespace quorvel::editors
 
 // The sub-issue editor "Sub Issue Record": a modal, resizable dialog created
 // once at start-up and reused for every Add and Edit of a sub-issue. Add and
 // Edit fill it from the main window's tables; showing it reloads its lists; OK
 // writes the sub-issue table's record and learns a new priority. The main
 // window reads its Subject and Details captions as the headings of its detail
-// lines, so they follow the language.
+// lines, so they follow the language. A failure of OK is reported and the
+// editor stays open with what was typed.
 class Tsubissuefrm : public QDialog {
     Q_OBJECT
   public:
@@ -39,7 +46,8 @@ class Tsubissuefrm : public QDialog {
     // Add: add mode, then an empty sub-issue of the main table's current
     // issue. Edit: edit mode, then the sub-issue table's current record. Both
     // give false, and leave the editor unshown, while either table is closed
-    // (Edit also without a current sub-issue).
+    // (Edit also without a current sub-issue, which OK would otherwise turn
+    // into a new record).
     bool prepareAdd();
     bool prepareEdit();
     EditorMode mode() const { return mode_; }
@@ -49,6 +57,7 @@ class Tsubissuefrm : public QDialog {
     void loadLists();
 
     // The buttons and the one thing the user changes that the editor answers.
+    // OK reports its failures itself.
     void okClick();
     void statusChange();
     void browseAttachment();
@@ -56,7 +65,7 @@ class Tsubissuefrm : public QDialog {
     QString subjectCaption() const;
     QString detailsCaption() const;
 
-    QLabel* idlbl;
+    quorvel::editors::ClickLabel* idlbl;
     QLineEdit* ed_mainissueid;
     QLabel* subjectlbl;
     QLineEdit* ed_subject;
@@ -85,25 +94,32 @@ class Tsubissuefrm : public QDialog {
 
     // The entries of priority.dat: they decide whether a typed priority is new
     // and are what is written back to the file.
-    QStringList m_priority;
+    std::unique_ptr<quorvel::editors::KeptList> m_priority;
 
   protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildControls();
+    std::vector<QWidget*> recordInputs() const;
     void nameInputsAfterCaptions();
+    void startPreparing(EditorMode mode);
+    void setRecordInputsEnabled(bool enabled);
     bool tablesOpen() const;
     QDate today() const;
-    QString listFilePath(const char* name) const;
-    void writeRecord(const QDateTime& clock);
-    bool learnPriority();
+    void save();
+    void goToLoadedRecord();
+    void writeFields(const QDate& today, const QTime& time);
     void reportFailure(const std::exception& failure);
 
     quorvel::editors::IssueEditorContext context_;
     EditorMode mode_ = EditorMode::Add;
+    // The sub-issue Edit loaded, which OK writes.
+    std::int64_t loadedRecord_ = -1;
+    // OK wrote the record, and a later step failed: OK goes on with the steps
+    // left instead of writing the record a second time.
+    bool recordPosted_ = false;
 };
 
 namespace quorvel::editors {

@@ -1,3 +1,4 @@
+#include "editors/click_label.h"
 #include "editors/date_picker.h"
 #include "editors/sub_issue_commands.h"
 #include "editors/tsubissuefrm.h"
@@ -129,6 +130,7 @@ class SubIssueEditorTest : public QObject {
     void okLearnsANewPriorityIntoACrLfFile_data();
     void okLearnsANewPriorityIntoACrLfFile();
     void unwritablePriorityFileIsReportedAfterTheRecordIsPosted();
+    void editOfASubIssueThatLeftTheViewIsRefused();
 
     // Attachment browse and Delete
     void attachmentBrowseStoresThePathRelativeToTheProgramFolder_data();
@@ -465,7 +467,7 @@ void SubIssueEditorTest::showLoadsListsAndTheAssigneesOnShowAndKeepsTheRecord() 
     f_->subdb.SetRecNo(3);
     open(EditorMode::Edit);
     QCOMPARE(items(editor.cb_priority), (QStringList{"High", "low", "", "Urgent"}));
-    QCOMPARE(editor.m_priority, (QStringList{"High", "low", "", "Urgent"}));
+    QCOMPARE(editor.m_priority->entries(), (QStringList{"High", "low", "", "Urgent"}));
     QCOMPARE(items(editor.cb_status), (QStringList{"Open", "Closed"}));
     // Only the sub-issues on show, each assignee once whatever its case.
     QCOMPARE(items(editor.cb_assigned), (QStringList{"Bob", "Eve"}));
@@ -485,7 +487,7 @@ void SubIssueEditorTest::showKeepsListsWhoseFileIsGone() {
     QVERIFY(QFile::remove(f_->programFolder + "status.dat"));
     open(EditorMode::Add);
     QCOMPARE(items(editor.cb_priority), QStringList{"High"});
-    QCOMPARE(editor.m_priority, QStringList{"High"});
+    QCOMPARE(editor.m_priority->entries(), QStringList{"High"});
     QCOMPARE(items(editor.cb_status), QStringList{"Open"});
     QVERIFY(f_->services.calls().isEmpty());
 }
@@ -689,9 +691,13 @@ void SubIssueEditorTest::okInEditModeRewritesTheRecordKeepingItsIdentifierAndCre
 
 void SubIssueEditorTest::newIdentifiersAreUniqueInTheTable() {
     Tsubissuefrm& editor = f_->editor;
+    // Another tool gave record 1 the identifier the next sub-issue would get.
+    f_->subdb.SetRecNo(1);
+    f_->subdb.Edit();
+    f_->subdb.SetEditText(st::SUBID, "s5140509");
+    f_->subdb.Post();
     QStringList identifiers;
-    // Two sub-issues saved in the same second, then one whose record number
-    // and time give the text another record already holds.
+    // Two sub-issues saved in the same second.
     for (int i = 0; i < 2; ++i) {
         open(EditorMode::Add);
         typeInto(editor.ed_subject, "Same second");
@@ -699,13 +705,18 @@ void SubIssueEditorTest::newIdentifiersAreUniqueInTheTable() {
         QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
         identifiers << QString::fromStdString(f_->subRecord(5 + i).at(st::SUBID));
     }
-    QCOMPARE(identifiers, (QStringList{"s5140509", "s6140509"}));
+    QCOMPARE(identifiers, (QStringList{"s51405091", "s6140509"}));
 
-    // An edit of a record without identifier gives it one from its own number.
+    // An edit of a record without identifier gives it one from its own number;
+    // one that has an identifier keeps it.
     f_->subdb.SetRecNo(2);
     f_->subdb.Edit();
     f_->subdb.SetEditText(st::SUBID, "");
     f_->subdb.Post();
+    open(EditorMode::Edit);
+    QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
+    QCOMPARE(f_->subRecord(2).at(st::SUBID), std::string("s2140509"));
+    f_->services.setNow(QDateTime(QDate(2024, 3, 8), QTime(9, 0, 0)));
     open(EditorMode::Edit);
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QCOMPARE(f_->subRecord(2).at(st::SUBID), std::string("s2140509"));
@@ -812,7 +823,7 @@ void SubIssueEditorTest::okLearnsANewPriorityIntoACrLfFile() {
     const bool learned = after != before;
     QCOMPARE(items(editor.cb_priority),
              learned ? itemsBefore + QStringList{priority} : itemsBefore);
-    QCOMPARE(editor.m_priority.size(), itemsBefore.size() + (learned ? 1 : 0));
+    QCOMPARE(editor.m_priority->entries().size(), itemsBefore.size() + (learned ? 1 : 0));
     QCOMPARE(f_->subRecord(5).at(st::PRIORITY), priority.toStdString());
 }
 
@@ -831,6 +842,35 @@ void SubIssueEditorTest::unwritablePriorityFileIsReportedAfterTheRecordIsPosted(
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().arguments.at(1),
              "Exception: Cannot create file " + f_->programFolder + "priority.dat");
+    // The editor stays open with the posted record's texts, which can no
+    // longer be changed; the next OK only goes on with the steps left.
+    QVERIFY(editor.isVisible());
+    QVERIFY(!editor.ed_subject->isEnabled());
+    QCOMPARE(editor.cb_priority->currentText(), QString("Urgent"));
+    QVERIFY(QDir(f_->programFolder + "priority.dat").removeRecursively());
+    QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(f_->subdb.RecordCount(), 5u);
+    QCOMPARE(f_->readFile("priority.dat"), QByteArray("Urgent\r\n"));
+    // The next showing starts with every input open again.
+    open(EditorMode::Add);
+    QVERIFY(editor.ed_subject->isEnabled());
+}
+
+void SubIssueEditorTest::editOfASubIssueThatLeftTheViewIsRefused() {
+    Tsubissuefrm& editor = f_->editor;
+    f_->subdb.SetRecNo(2);
+    open(EditorMode::Edit);
+    typeInto(editor.ed_subject, "Lost");
+    const QByteArray fileBefore = f_->readFile("Subdb.dbf");
+    // Meanwhile the sub-issue no longer passes the table's filter.
+    f_->subdb.SetFilter("ISSUEID='m1'");
+    f_->subdb.SetFiltered(true);
+    QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
+    QVERIFY(editor.isVisible());
+    QCOMPARE(f_->services.callsNamed("showError").size(), 1);
+    QCOMPARE(f_->readFile("Subdb.dbf"), fileBefore);
+    QCOMPARE(editor.ed_subject->text(), QString("Lost"));
 }
 
 // ---- attachment browse and Delete -------------------------------------------------
