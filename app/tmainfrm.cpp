@@ -8,6 +8,7 @@
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
+#include "links/tdatasetexport.h"
 #include "settings/tsettingfrm.h"
 #include "store/settings_file.h"
 
@@ -203,6 +204,7 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
     settingsFile_ =
         std::make_unique<store::SettingsFile>(store::SettingsFile::inProgramFolder(programFolder_));
     createIssueBrowser();
+    createExports();
     // Close and Exit save the session even after a failed start-up.
     new Shutdown(*this, *browser_);
     runStartupSequence(startupSequence);
@@ -487,6 +489,22 @@ void Tmainfrm::createIssueBrowser() {
     w.Export2 = Export2;
     browser_ =
         std::make_unique<browser::IssueBrowser>(w, programFolder_, *settingsFile_, services_);
+}
+
+void Tmainfrm::createExports() {
+    const auto codePage = [this] { return browser_->codec().codePage(); };
+    const auto report = [this](const std::exception& failure) {
+        reportFailure(services_, this, failure);
+    };
+    mainexport =
+        new TDataSetExport(browser_->mainTable(), codePage, programFolder_, services_, this);
+    mainexport->setObjectName(QStringLiteral("mainexport"));
+    mainexport->setFailureReport(report);
+    subexport = new TDataSetExport(browser_->subTable(), codePage, programFolder_, services_, this);
+    subexport->setObjectName(QStringLiteral("subexport"));
+    subexport->setFailureReport(report);
+    connect(Export1, &QAction::triggered, this, [this] { mainexport->execute(); });
+    connect(Export2, &QAction::triggered, this, [this] { subexport->execute(); });
 }
 
 bool Tmainfrm::lowerPanelShown() const {

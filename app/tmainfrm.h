@@ -21,6 +21,7 @@ class QSplitter;
 class QStatusBar;
 class QTableView;
 class QToolButton;
+class TDataSetExport;
 
 namespace quorvel::store {
 class DesktopServices;
@@ -171,6 +172,10 @@ class Tmainfrm : public QMainWindow {
     QAction* TableSetup2;
     QAction* Export2;
 
+    // The export components of the two grids, run by their "Export" entries.
+    TDataSetExport* mainexport = nullptr;
+    TDataSetExport* subexport = nullptr;
+
     // Message texts of the window, kept here so that they are translated with
     // the window's other texts. Line 0 is the start-up sequence's message for
     // a last used database that is gone.
@@ -189,6 +194,7 @@ class Tmainfrm : public QMainWindow {
     void buildContextMenus();
     void runStartupSequence(const StartupSequence& startupSequence);
     void createIssueBrowser();
+    void createExports();
 
     QString programFolder_;
     quorvel::store::DesktopServices& services_;

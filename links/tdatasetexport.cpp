@@ -1,0 +1,172 @@
+#include "links/tdatasetexport.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProgressDialog>
+
+#include <sstream>
+
+#include "engine/dbf_table.h"
+#include "export/code_page_text.h"
+#include "export/document_file.h"
+#include "export/document_writer.h"
+#include "export/export_errors.h"
+#include "export/table_export.h"
+#include "links/tdatasetexportdialog.h"
+#include "store/desktop_services.h"
+
+using quorvel::links::documentFormatAt;
+using quorvel::links::ExportChoice;
+namespace exports = quorvel::exports;
+
+namespace {
+
+const char kCaption[] = "Exporting DataSet";
+const char kSaveCaption[] = "Save document";
+const char kProgressText[] = "Processing...";
+const char kClipboardMessage[] = "Data was copied to clipboard!";
+
+std::string localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString classAndMessage(const std::exception& failure) {
+    const auto* own = dynamic_cast<const quorvel::Exception*>(&failure);
+    return QString::fromUtf8(own != nullptr ? own->className() : "Exception") +
+           QStringLiteral(": ") + QString::fromUtf8(failure.what());
+}
+
+}  // namespace
+
+TDataSetExport::TDataSetExport(quorvel::engine::TDbfTable& table, CodePage codePage,
+                               QString programFolder, quorvel::store::DesktopServices& services,
+                               QWidget* window)
+    : QObject(window),
+      table_(table),
+      codePage_(std::move(codePage)),
+      programFolder_(std::move(programFolder)),
+      services_(services),
+      window_(window) {
+    failureReport_ = [this](const std::exception& failure) {
+        services_.showError(window_, QStringLiteral("Error"), classAndMessage(failure));
+    };
+}
+
+TDataSetExport::~TDataSetExport() = default;
+
+std::optional<ExportChoice> TDataSetExport::showDialog(const ExportChoice& previous) {
+    if (choiceDialog_) {
+        return choiceDialog_(previous);
+    }
+    TDataSetExportDialog dialog(window_);
+    dialog.setChoice(previous);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.choice();
+}
+
+void TDataSetExport::execute() {
+    try {
+        const std::optional<ExportChoice> choice = showDialog(previous_);
+        if (!choice) {
+            return;
+        }
+        previous_ = *choice;
+        if (documentFormatAt(choice->format)) {
+            exportDocument(*choice);
+        } else {
+            exportToClipboard();
+        }
+    } catch (const exports::EExportCancelled&) {
+        // Stopped in the progress window: nothing to report.
+    } catch (const std::exception& failure) {
+        if (progress_) {
+            progress_->hide();
+        }
+        failureReport_(failure);
+    }
+}
+
+void TDataSetExport::exportDocument(const ExportChoice& choice) {
+    const exports::DocumentFormat format = *documentFormatAt(choice.format);
+    const auto content = [&](std::ostream& out) { writeTable(out, format); };
+    if (choice.viewOnly) {
+        const std::string path = exports::writeTemporaryDocument(
+            localPath(QDir::tempPath()), exports::formatInfo(format).extension, content);
+        services_.openFile(QFile::decodeName(path.c_str()));
+        return;
+    }
+    const QString target = targetFileName(format);
+    if (target.isEmpty()) {
+        return;
+    }
+    exports::writeDocumentFile(localPath(target), content);
+}
+
+// The first export of this grid to a file asks for the name; later ones keep
+// it, with the extension of the format chosen then.
+QString TDataSetExport::targetFileName(exports::DocumentFormat format) {
+    const QString extension = QString::fromLatin1(exports::formatInfo(format).extension);
+    if (fileName_.isEmpty()) {
+        QString chosen =
+            services_.saveFileName(window_, QString::fromLatin1(kSaveCaption), programFolder_,
+                                   QString::fromStdString(exports::fileTypeFilter(format)));
+        if (chosen.isEmpty()) {
+            return QString();
+        }
+        if (QFileInfo(chosen).suffix().isEmpty()) {
+            chosen += QLatin1Char('.') + extension;
+        }
+        fileName_ = chosen;
+        return fileName_;
+    }
+    const QFileInfo remembered(fileName_);
+    const QString base = remembered.suffix().isEmpty()
+                             ? remembered.fileName()
+                             : remembered.fileName().left(remembered.fileName().size() -
+                                                          remembered.suffix().size() - 1);
+    fileName_ = remembered.dir().filePath(base + QLatin1Char('.') + extension);
+    return fileName_;
+}
+
+void TDataSetExport::exportToClipboard() {
+    std::ostringstream text;
+    writeTable(text, std::nullopt);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text.str()));
+    services_.showInformation(window_, QString::fromLatin1(kCaption),
+                              QString::fromLatin1(kClipboardMessage));
+}
+
+void TDataSetExport::writeTable(std::ostream& out, std::optional<exports::DocumentFormat> format) {
+    const std::string codePage = codePage_().toStdString();
+    exports::CodePageDecoder decoder(codePage);
+    auto writer = format ? exports::makeDocumentWriter(*format, out, codePage)
+                         : exports::makeClipboardWriter(out);
+    exports::DocumentHeading heading;
+    heading.title = decoder.toUtf8(
+        QFileInfo(QFile::decodeName(table_.DBFFileName().c_str())).fileName().toStdString());
+    const QDateTime now = services_.now();
+    heading.created = exports::createdLine(now.date().year(), now.date().month(), now.date().day(),
+                                           now.time().hour(), now.time().minute());
+    progress_ = std::make_unique<QProgressDialog>(window_);
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setWindowTitle(QString::fromLatin1(kCaption));
+    progress_->setLabelText(QString::fromLatin1(kProgressText));
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setAutoReset(false);
+    progress_->setAutoClose(false);
+    progress_->setMinimumDuration(0);
+    exports::exportTable(table_, decoder, *writer, heading,
+                         [this](std::uint64_t written, std::uint64_t total) {
+                             if (written == 0) {
+                                 progress_->setRange(0, static_cast<int>(total));
+                             }
+                             progress_->setValue(static_cast<int>(written));
+                             return !progress_->wasCanceled();
+                         });
+    progress_->hide();
+}
