@@ -1,5 +1,6 @@
 #include "app/application_windows.h"
 #include "browser/issue_browser.h"
+#include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "engine/dbf_table.h"
 #include "store/issue_schema.h"
@@ -90,6 +91,9 @@ void SubIssueWiringTest::addButtonAddsASubIssueToTheCurrentMainIssue() {
     Tmainfrm& window = *windows_.mainfrm;
     clickMainRow(0);
     QVERIFY(window.sub_btn_add->isEnabled());
+    // The main-issue editor's mode is its own: an edit prepared there does not
+    // make the sub-issue an edit.
+    QVERIFY(windows_.mainissuefrm->prepareEdit());
     withEditor([&] { window.sub_btn_add->click(); },
                [](Tsubissuefrm& editor) {
                    QCOMPARE(editor.ed_mainissueid->text(), QString("m1"));
@@ -105,6 +109,8 @@ void SubIssueWiringTest::addButtonAddsASubIssueToTheCurrentMainIssue() {
     QCOMPARE(subdb.GetEditText(st::SUBJECT), std::string("Added from the button"));
     QCOMPARE(subdb.GetEditText(st::ISSUEID), std::string("m1"));
     QCOMPARE(subdb.GetEditText(st::CREATEDBY), std::string("alice"));
+    QCOMPARE(subdb.GetEditText(st::MODIFIEDBY), std::string());
+    QCOMPARE(windows_.mainissuefrm->mode(), store::EditorMode::Edit);
 
     // The menu entry does the same.
     editorSeen_ = false;
