@@ -147,8 +147,9 @@ void TDataSetExport::writeTable(std::ostream& out, std::optional<exports::Docume
     auto writer = format ? exports::makeDocumentWriter(*format, out, codePage)
                          : exports::makeClipboardWriter(out);
     exports::DocumentHeading heading;
-    heading.title = decoder.toUtf8(
-        QFileInfo(QFile::decodeName(table_.DBFFileName().c_str())).fileName().toStdString());
+    // The file name is the file system's text, not the table's.
+    heading.title =
+        QFileInfo(QFile::decodeName(table_.DBFFileName().c_str())).fileName().toStdString();
     const QDateTime now = services_.now();
     heading.created = exports::createdLine(now.date().year(), now.date().month(), now.date().day(),
                                            now.time().hour(), now.time().minute());

@@ -41,7 +41,8 @@ void runExport(const ToolOptions& options, CodePage& codePage) {
         table->SetFiltered(true);
     }
     exports::DocumentHeading heading;
-    heading.title = decoder.toUtf8(fileNameOf(options.path));
+    // The file name as typed: the file system's text, not the table's.
+    heading.title = fileNameOf(options.path);
     heading.created = createdNow();
     exports::writeDocumentFile(options.output, [&](std::ostream& out) {
         auto writer = exports::makeDocumentWriter(format, out, options.codePage);

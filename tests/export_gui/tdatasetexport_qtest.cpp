@@ -78,7 +78,9 @@ void TDataSetExportTest::init() {
     QVERIFY(folder_->isValid());
     services_ = std::make_unique<quorvel::store::RecordingDesktopServices>();
     window_ = std::make_unique<QWidget>();
-    const std::string path = QFile::encodeName(folder_->filePath("Maindb.dbf")).toStdString();
+    // A file name outside ASCII: the page title must show it as it is.
+    const std::string path =
+        QFile::encodeName(folder_->filePath(QStringLiteral("M\u00E4indb.dbf"))).toStdString();
     fixture::createAwkwardTable(path);
     table_ = std::make_unique<quorvel::engine::TDbfTable>("maindb");
     fixture::openForExport(*table_, path);
@@ -182,6 +184,7 @@ void TDataSetExportTest::fileNameIsRememberedWithItsExtensionChanged() {
     QCOMPARE(asked[0].arguments,
              (QStringList{"Save document", folder_->path() + "/", "HTML Documents (*.htm)"}));
     QVERIFY(readAll(first).contains("<td>quotes</td>"));
+    QVERIFY(readAll(first).contains("<title>M\u00E4indb.dbf</title>"));
     exporter->execute();
     QCOMPARE(services_->callsNamed("saveFileName").size(), 1);
     const QString second = folder_->filePath("report.xls");
@@ -191,14 +194,14 @@ void TDataSetExportTest::fileNameIsRememberedWithItsExtensionChanged() {
     QVERIFY(workbook.open(QIODevice::ReadOnly));
     QVERIFY(workbook.read(8) == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{"Maindb.dbf", "report.htm", "report.xls"}));
+             (QStringList{"M\u00E4indb.dbf", "report.htm", "report.xls"}));
 }
 
 void TDataSetExportTest::cancelledSaveDialogEndsTheExport() {
     auto exporter = makeExport({{kCsv, false}, {kCsv, false}});
     exporter->execute();
     QVERIFY(exporter->fileName().isEmpty());
-    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"Maindb.dbf"});
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"M\u00E4indb.dbf"});
     const QString target = folder_->filePath("later");
     services_->queueSaveFileName(target);
     exporter->execute();
@@ -276,7 +279,7 @@ void TDataSetExportTest::aFailureIsShownInAnErrorBoxAndLeavesNoFile() {
     QCOMPARE(errors[0].arguments.value(1),
              "EFCreateError: Cannot create file \"" + target + "\". No such file or directory");
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{"Maindb.dbf"});
+             QStringList{"M\u00E4indb.dbf"});
     QCOMPARE(table_->RecNo(), std::int64_t{1});
 }
 
