@@ -313,7 +313,9 @@ QString Tmainissuefrm::detailsCaption() const {
 }
 
 bool Tmainissuefrm::mainTableOpen() const {
-    return context_.maindb != nullptr && context_.maindb->Active();
+    // Without the main window's objects there is no table to work on.
+    return context_.maindb != nullptr && context_.maindb->Active() && context_.codec != nullptr &&
+           context_.services != nullptr && context_.settings != nullptr;
 }
 
 QString Tmainissuefrm::fieldText(int field) const {
@@ -328,6 +330,9 @@ void Tmainissuefrm::setText(int field, const QString& text) {
 // ---- commands ----------------------------------------------------------------------
 
 void Tmainissuefrm::addIssue() {
+    if (context_.services == nullptr) {
+        return;
+    }
     try {
         if (prepareAdd()) {
             showStep();
@@ -339,6 +344,9 @@ void Tmainissuefrm::addIssue() {
 }
 
 void Tmainissuefrm::editIssue() {
+    if (context_.services == nullptr) {
+        return;
+    }
     try {
         if (prepareEdit()) {
             showStep();
@@ -350,6 +358,9 @@ void Tmainissuefrm::editIssue() {
 }
 
 void Tmainissuefrm::deleteIssue() {
+    if (context_.services == nullptr) {
+        return;
+    }
     try {
         quorvel::editors::deleteCurrentIssue(context_.maindb, *context_.services, context_.window);
     } catch (const std::exception& failure) {
@@ -360,6 +371,8 @@ void Tmainissuefrm::deleteIssue() {
 void Tmainissuefrm::runModal() {
     adjustSize();
     centreOnScreen();
+    // Typing starts in the first box the user fills, not in the ID display.
+    cb_product->setFocus(Qt::OtherFocusReason);
     exec();
 }
 

@@ -97,6 +97,9 @@ void MainIssueWiringTest::addButtonAddsAnIssueOfTheSelectedProduct() {
     withEditor([&] { window.main_btn_add->click(); },
                [](Tmainissuefrm& editor) {
                    QCOMPARE(editor.cb_product->currentText(), QString("Quorvel"));
+                   // Typing starts in the product box, not in the ID display.
+                   QVERIFY(editor.focusWidget() == editor.cb_product ||
+                           editor.focusWidget() == editor.cb_product->lineEdit());
                    editor.cb_product->setEditText("Brand new");
                    editor.ed_subject->setText("Added from the button");
                    editor.cb_status->setEditText("Open");
