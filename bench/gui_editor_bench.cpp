@@ -11,6 +11,7 @@
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "engine/dbf_table.h"
+#include "store/issue_identifier.h"
 #include "store/issue_schema.h"
 #include "store/recording_desktop_services.h"
 
@@ -237,6 +238,21 @@ int main(int argc, char** argv) {
                        paint(window.maingrid);
                    });
                }));
+
+        // Where the time of an add goes: the pass that keeps identifiers
+        // unique, and the grid's re-reading after the refresh.
+        engine::TDbfTable& maindb = browser.mainTable();
+        const double identifierPass = secondsOf([&] {
+            store::uniqueIdentifier("m", maindb.RecordCount() + 1, QTime(14, 5, 9),
+                                    {{&maindb, mt::ISSUEID}});
+        });
+        std::printf("    (of which the identifier pass %.4f s (x%.2f),", identifierPass,
+                    identifierPass / baseline);
+        const double refresh = secondsOf([&] {
+            maindb.Refresh();
+            paint(window.maingrid);
+        });
+        std::printf(" the refresh and repaint %.4f s (x%.2f))\n", refresh, refresh / baseline);
 
         const long usedKiB = residentKiB();
         const double grownMiB = static_cast<double>(usedKiB - openKiB) / 1024.0;

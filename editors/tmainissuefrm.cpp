@@ -594,12 +594,9 @@ void Tmainissuefrm::save() {
 
 void Tmainissuefrm::writeFields(const quorvel::store::SaveMoment& moment) {
     quorvel::engine::TDbfTable& table = *context_.maindb;
-    std::vector<quorvel::store::IdentifierField> held{{&table, mt::ISSUEID}};
-    if (context_.subdb != nullptr) {
-        // Sub-issues of a main issue removed by another tool still carry its
-        // identifier; a new main issue must not take them over.
-        held.push_back({context_.subdb, quorvel::store::sub_table::ISSUEID});
-    }
+    // Deleted main issues keep their records, and with them their identifiers:
+    // a new issue never takes over the sub-issues of a deleted one.
+    const std::vector<quorvel::store::IdentifierField> held{{&table, mt::ISSUEID}};
     quorvel::store::writeIdentifierIfEmpty(
         table, mt::ISSUEID,
         context_.codec->encode(quorvel::store::identificationFlag(*context_.settings)), moment.time,

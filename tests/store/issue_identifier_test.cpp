@@ -167,6 +167,25 @@ TEST_F(IdentifierTable, UniqueIdentifierAvoidsEveryListedField) {
     EXPECT_EQ(uniqueIdentifier("m", 3, QTime(14, 5, 9), {{&maindb, 1}, {&subdb, 1}}), "m31405092");
 }
 
+TEST(IdentifierStream, ATableWithoutAFileIsReadThroughItsStream) {
+    engine::TDbfNtxTable table("memory");
+    table.SetStorageType(engine::TProxyStreamType::pstInnerStream);
+    table.SetDBFFileName("memory");
+    table.DBFFieldDefs().Add("ISSUEID", 'C', kIdentifierWidth);
+    table.CreateTable();
+    table.SetAccessMode(table_settings::kAccessMode);
+    table.SetTrimCType(true);
+    table.Open();
+    // More records than one read block holds.
+    for (int n = 0; n < 70000; ++n) {
+        table.Append();
+        table.SetEditText(0, n % 2 == 0 ? "m2140509" : "m21405091");
+        table.Post();
+    }
+    EXPECT_EQ(uniqueIdentifier("m", 2, QTime(14, 5, 9), {{&table, 0}}), "m21405092");
+    EXPECT_EQ(heldIdentifiers({{&table, 0}}, "m2"), (QSet<QByteArray>{"m2140509", "m21405091"}));
+}
+
 TEST_F(IdentifierTable, AnEmptyTableHoldsNothing) {
     create("Maindb.dbf", {});
     engine::TDbfNtxTable maindb("maindb");
