@@ -6,6 +6,7 @@
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "settings/tsettingfrm.h"
+#include "translation/qt_form_translator.h"
 
 #include <QTableView>
 
@@ -34,8 +35,13 @@ ApplicationWindows createApplicationWindows(const QString& programFolder,
     ApplicationWindows windows;
     windows.mainfrm =
         std::make_unique<Tmainfrm>(programFolder, services, std::move(startupSequence));
+    // Each dialog is translated as soon as it has been created, and again
+    // with the main window at every change of language.
+    translation::TLangManager& languages = windows.mainfrm->lngmanager;
     windows.mainissuefrm = std::make_unique<editors::Tmainissuefrm>();
+    translation::attachTranslator(*windows.mainissuefrm, languages);
     windows.subissuefrm = std::make_unique<editors::Tsubissuefrm>();
+    translation::attachTranslator(*windows.subissuefrm, languages);
     Tmainfrm& main = *windows.mainfrm;
     // New status colours show at once: the grids read them at every drawing.
     auto repaintGrids = [&main] {
@@ -45,6 +51,7 @@ ApplicationWindows createApplicationWindows(const QString& programFolder,
     windows.settingfrm = std::make_unique<settings::Tsettingfrm>(
         main.programFolder(), main.settingsFile(), main.desktopServices(), main.lngmanager,
         repaintGrids);
+    translation::attachTranslator(*windows.settingfrm, languages);
     windows.mainfrm->attachDialogs(windows.mainissuefrm.get(), windows.subissuefrm.get(),
                                    windows.settingfrm.get());
     connectMainIssueCommands(*windows.mainfrm, *windows.mainissuefrm);

@@ -3,6 +3,7 @@
 #include "app/single_instance_lock.h"
 #include "app/startup_sequence.h"
 #include "store/program_folder.h"
+#include "translation/tlangcore.h"
 
 int main(int argc, char** argv) {
     // One copy per user: a second start ends at once, before any window or
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The translation core lives from here to the end, before and after
+    // every window.
+    const quorvel::translation::TLangCore langCore;
     quorvel::app::QuorvelApplication application(argc, argv);
     const QString programFolder =
         quorvel::store::withTrailingSeparator(QCoreApplication::applicationDirPath());

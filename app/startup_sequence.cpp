@@ -15,7 +15,8 @@
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 #include "store/text_codec.h"
-#include "translation/translation_manager.h"
+#include "translation/tlangcore.h"
+#include "translation/tlangmanager.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -55,10 +56,14 @@ QString missingDatabaseMessage(const Tmainfrm& window) {
 
 }  // namespace
 
-void selectLanguage(translation::TranslationManager& languages, const store::SettingsFile& settings,
+void selectLanguage(translation::TLangManager& languages, const store::SettingsFile& settings,
                     const QString& programFolder) {
     const QString language =
         settings.readString(keys::kSettings, keys::kLanguage, latin(keys::kLanguageDefault));
+    if (translation::TLangCore* core = translation::GetLangCore()) {
+        core->SetCodePage(
+            settings.readString(keys::kSettings, keys::kCodePage, latin(keys::kCodePageDefault)));
+    }
     const QString folder = store::withTrailingSeparator(
         store::findIgnoringCase(programFolder, latin(kLanguagesFolder)));
     languages.SetLangsDir(folder);
@@ -126,7 +131,7 @@ void openWebsiteOnFirstStart(Tmainfrm& window) {
 }
 
 void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
-                        translation::TranslationManager& languages) {
+                        translation::TLangManager& languages) {
     store::SettingsFile& settings = window.settingsFile();
     const QString& programFolder = window.programFolder();
 

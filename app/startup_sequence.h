@@ -11,7 +11,7 @@ namespace quorvel::store {
 class SettingsFile;
 }
 namespace quorvel::translation {
-class TranslationManager;
+class TLangManager;
 }
 
 class Tmainfrm;
@@ -28,7 +28,7 @@ namespace quorvel::app {
 // creation reports it in an error box and opens the window in the state the
 // completed steps left.
 void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
-                        translation::TranslationManager& languages);
+                        translation::TLangManager& languages);
 
 // The start-up work of the running program, for the main window's creation:
 // the sequence with the window's browser and translation manager.
@@ -37,8 +37,10 @@ Tmainfrm::StartupSequence programStartupSequence();
 // The steps that stand on their own, in the order the sequence runs them.
 
 // Points the translation manager at the languages folder and picks the saved
-// language, or "langEnglish" when the saved one has no file and English has.
-void selectLanguage(translation::TranslationManager& languages, const store::SettingsFile& settings,
+// language, or "langEnglish" when the saved one has no file and English has;
+// language files are read in the code page of the settings. Each change
+// translates the windows that exist.
+void selectLanguage(translation::TLangManager& languages, const store::SettingsFile& settings,
                     const QString& programFolder);
 
 // Fills the update server list from "servers.txt"; the update button works

@@ -11,6 +11,8 @@
 #include "links/tdatasetexport.h"
 #include "settings/tsettingfrm.h"
 #include "store/settings_file.h"
+#include "translation/qt_form_translator.h"
+#include "translation/tlangcore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,6 +50,9 @@ constexpr int kDesignLowerPanelHeight = 280;
 constexpr int kIconButtonSize = 30;
 constexpr int kIconSize = 22;
 constexpr int kIconButtonSpacing = 2;
+// The languages folder the window's translation manager is designed with;
+// the start-up sequence points it at the program folder's one.
+constexpr char kDesignLangsDir[] = "./Language/";
 
 const char* const kFilterColumns[] = {"VERSION",  "COMPONENT", "SUBJECT",  "DETAILS",
                                       "CATEGORY", "PRIORITY",  "SEVERITY", "REPORTEDBY",
@@ -200,6 +205,14 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
     setGeometry(kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight);
     setLeftPanelWidth(kDesignLeftPanelWidth);
     setLowerPanelHeight(kDesignLowerPanelHeight);
+
+    // Loaded: the manager takes its design values, then the window is
+    // translated into the language the program started with.
+    if (translation::GetLangCore() != nullptr) {
+        lngmanager.SetLangsDir(QString::fromLatin1(kDesignLangsDir));
+    }
+    lngmanager.SetTranslateResourceStrings(false);
+    translation::attachTranslator(*this, lngmanager);
 
     settingsFile_ =
         std::make_unique<store::SettingsFile>(store::SettingsFile::inProgramFolder(programFolder_));

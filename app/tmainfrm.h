@@ -1,6 +1,6 @@
 #pragma once
 
-#include "translation/translation_manager.h"
+#include "translation/tlangmanager.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -53,6 +53,8 @@ class ButtonBar;
 // log-on name).
 class Tmainfrm : public QMainWindow {
     Q_OBJECT
+    // Published so that a language file translates it ("messages.Strings").
+    Q_PROPERTY(QStringList messages MEMBER messages)
   public:
     // The start-up work run at the end of the window's creation, right after
     // the settings-file object exists. A failure that escapes it is reported
@@ -182,8 +184,10 @@ class Tmainfrm : public QMainWindow {
     QStringList messages;
 
     // The window's translation manager: the languages folder and the current
-    // language, set by the start-up sequence and the settings dialog.
-    quorvel::translation::TranslationManager lngmanager;
+    // language, set by the start-up sequence and the settings dialog; every
+    // change translates the four windows. The window's own translator is
+    // attached when its controls exist.
+    quorvel::translation::TLangManager lngmanager;
 
   private:
     void buildButtonBar();

@@ -3,6 +3,7 @@
 #include "browser/issue_table_model.h"
 #include "store/settings_keys.h"
 #include "tests/session/session_fixture.h"
+#include "translation/tlangcore.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -60,6 +61,9 @@ void showAt(Tmainfrm& window, const QRect& bounds) {
 
 class ShutdownTest : public QObject {
     Q_OBJECT
+
+    // The program's one translation core, as the entry creates it.
+    const quorvel::translation::TLangCore langCore_;
 
   private slots:
     void leavingSavesPlacementAndSession_data();

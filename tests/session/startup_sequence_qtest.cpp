@@ -4,7 +4,7 @@
 #include "browser/issue_table_model.h"
 #include "store/settings_keys.h"
 #include "tests/session/session_fixture.h"
-#include "translation/translation_manager.h"
+#include "translation/tlangcore.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,6 +34,9 @@ QStringList textsOf(const QList<quorvel::store::DesktopCall>& calls) {
 
 class StartupSequenceTest : public QObject {
     Q_OBJECT
+
+    // The program's one translation core, as the entry creates it.
+    const quorvel::translation::TLangCore langCore_;
 
   private slots:
     void firstStartWithoutSettings_data();
@@ -147,8 +150,12 @@ void StartupSequenceTest::language_data() {
     QTest::newRow("saved language gone")
         << QByteArray("Language=langFrench.lng\n") << both << "langEnglish";
     QTest::newRow("none saved") << QByteArray() << both << "langEnglish";
+    // The language stays as the core chose it on taking the folder: the first
+    // language found there.
     QTest::newRow("neither file") << QByteArray("Language=langFrench.lng\n")
-                                  << QStringList{"langGerman.lng"} << "";
+                                  << QStringList{"langGerman.lng"} << "langGerman";
+    QTest::newRow("no language file at all")
+        << QByteArray("Language=langFrench.lng\n") << QStringList{} << "";
 }
 
 void StartupSequenceTest::language() {

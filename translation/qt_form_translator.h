@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+namespace quorvel::translation {
+
+class TLangManager;
+class TLangTranslator;
+
+// Gives a loaded form its translator: an object owned by the form (it dies
+// with it) that registers with `manager` and translates the form at once,
+// and again at every change of the language or the languages folder.
+TLangTranslator& attachTranslator(QWidget& form, TLangManager& manager);
+
+}  // namespace quorvel::translation

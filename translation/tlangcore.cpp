@@ -1,0 +1,263 @@
+#include "translation/tlangcore.h"
+
+#include "engine/errors.h"
+#include "store/program_folder.h"
+#include "translation/property_path.h"
+#include "translation/tlanginifile.h"
+#include "translation/resource_strings.h"
+#include "translation/tlangmanager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace quorvel::translation {
+
+namespace {
+
+constexpr char kLanguageExtension[] = ".lng";
+constexpr char kLanguagePattern[] = "*.lng";
+constexpr char kResourceStringsSection[] = "ResourceStrings";
+constexpr quintptr kHighestResourceNumber = 65535;
+constexpr qsizetype kBuiltInTextLimit = 1024;
+
+std::atomic<TLangCore*> theCore{nullptr};
+
+// The folder as it exists on disk, its last component matched without regard
+// to case ("./Language/" finds "./language").
+QString existingFolder(const QString& folder) {
+    if (folder.isEmpty() || QFileInfo(folder).isDir()) {
+        return folder;
+    }
+    QString trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/')) {
+        trimmed.chop(1);
+    }
+    const QFileInfo info(trimmed);
+    return store::findIgnoringCase(info.path(), info.fileName());
+}
+
+}  // namespace
+
+TLangCore::TLangCore(const QString& folder) {
+    TLangCore* none = nullptr;
+    if (!theCore.compare_exchange_strong(none, this)) {
+        throw Exception(
+            "Language core is single instance class. Please use GetLangCore class function to "
+            "obtain an instance.");
+    }
+    std::lock_guard state(stateLock_);
+    folder_ = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    scanFolder();
+    const auto preferred =
+        std::find_if(languages_.cbegin(), languages_.cend(), [](const QString& name) {
+            return name.compare(QLatin1String(kStartupLanguage), Qt::CaseInsensitive) == 0;
+        });
+    if (preferred != languages_.cend()) {
+        takeLanguage(*preferred);
+    } else if (!languages_.isEmpty()) {
+        takeLanguage(languages_.first());
+    }
+    resourceStringHook_ = true;
+}
+
+TLangCore::~TLangCore() {
+    resourceStringHook_ = false;
+    theCore = nullptr;
+}
+
+TLangCore* TLangCore::GetLangCore() {
+    return theCore.load();
+}
+
+QString TLangCore::LangsDir() const {
+    std::lock_guard state(stateLock_);
+    return folder_;
+}
+
+QString TLangCore::CurrentLang() const {
+    std::lock_guard state(stateLock_);
+    return currentLang_;
+}
+
+int TLangCore::LangCount() const {
+    std::lock_guard state(stateLock_);
+    return int(languages_.size());
+}
+
+QString TLangCore::LangName(int index) const {
+    std::lock_guard state(stateLock_);
+    return index >= 0 && index < languages_.size() ? languages_[index] : QString();
+}
+
+void TLangCore::scanFolder() {
+    languages_.clear();
+    currentLang_.clear();
+    if (folder_.isEmpty()) {
+        return;
+    }
+    // Sorted by name, as the desktops these files come from list them, so
+    // "the first language found" is the same on every file system.
+    const QDir dir(existingFolder(folder_));
+    const QStringList files =
+        dir.entryList({QString::fromLatin1(kLanguagePattern)},
+                      QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QString& file : files) {
+        languages_ << file.left(file.lastIndexOf(u'.'));
+    }
+}
+
+void TLangCore::SetLangsDir(const QString& folder) {
+    QString remembered;
+    {
+        std::lock_guard state(stateLock_);
+        remembered = currentLang_;
+        if (folder.isEmpty()) {
+            folder_.clear();
+        } else {
+            const QString withSeparator = folder.endsWith(u'/') ? folder : folder + u'/';
+            if (withSeparator.compare(folder_, Qt::CaseInsensitive) == 0) {
+                return;
+            }
+            folder_ = withSeparator;
+        }
+        scanFolder();
+    }
+    QString chosen;
+    {
+        std::lock_guard state(stateLock_);
+        if (languages_.contains(remembered, Qt::CaseInsensitive) && !remembered.isEmpty()) {
+            chosen = remembered;
+        } else if (!languages_.isEmpty()) {
+            chosen = languages_.first();
+        } else {
+            file_.reset();
+            return;
+        }
+    }
+    SetCurrentLang(chosen);
+}
+
+bool TLangCore::takeLanguage(const QString& name) {
+    if (name == currentLang_) {
+        return false;
+    }
+    if (!name.isEmpty() && !languages_.contains(name, Qt::CaseInsensitive)) {
+        return false;
+    }
+    currentLang_ = name;
+    file_.reset();
+    if (!name.isEmpty()) {
+        const QString path =
+            store::findIgnoringCase(existingFolder(folder_), name + QLatin1String(kLanguageExtension));
+        if (QFileInfo(path).isFile()) {
+            file_ = std::make_unique<TLangIniFile>(path, codec_);
+        }
+    }
+    return true;
+}
+
+void TLangCore::SetCurrentLang(const QString& name) {
+    bool changed = false;
+    {
+        std::lock_guard state(stateLock_);
+        changed = takeLanguage(name);
+    }
+    if (changed) {
+        translateAllManagers();
+    }
+}
+
+void TLangCore::translateAllManagers() {
+    std::lock_guard managers(managersLock_);
+    // By index: a handler may register or unregister a manager meanwhile.
+    for (std::size_t i = 0; i < managers_.size(); ++i) {
+        managers_[i]->TranslateAll();
+    }
+}
+
+QChar TLangCore::characterOfCode(unsigned char code) const {
+    const char byte = static_cast<char>(code);
+    const QString text = codec_.decode(std::string_view(&byte, 1));
+    return text.isEmpty() ? QChar(code) : text.front();
+}
+
+void TLangCore::TranslateForm(PropertyTarget& form) {
+    std::lock_guard state(stateLock_);
+    if (!file_) {
+        return;
+    }
+    const QString section = form.formClassName();
+    if (section.isEmpty() || !file_->SectionExists(section)) {
+        return;
+    }
+    const CharacterOfCode decode = [this](unsigned char code) { return characterOfCode(code); };
+    for (const QString& key : file_->ReadSection(section)) {
+        try {
+            applyPropertyPath(form, key, file_->ReadString(section, key), decode);
+        } catch (const std::exception&) {
+            // A value its property refuses leaves that property as it was;
+            // the other keys still apply.
+        }
+    }
+}
+
+QString TLangCore::LookupResourceString(quintptr identifier, const QString& builtInText) const {
+    if (identifier > kHighestResourceNumber) {
+        return builtInText;
+    }
+    {
+        std::lock_guard state(stateLock_);
+        if (file_) {
+            const QString section = QString::fromLatin1(kResourceStringsSection);
+            const QString number = QString::number(identifier);
+            for (const QString& key : file_->ReadSection(section)) {
+                const qsizetype underscore = key.indexOf(u'_');
+                const QString keyNumber = (underscore < 0 ? key : key.left(underscore)).trimmed();
+                if (keyNumber == number) {
+                    return decodeValueNotation(
+                        file_->ReadString(section, key),
+                        [this](unsigned char code) { return characterOfCode(code); });
+                }
+            }
+        }
+    }
+    return builtInText.left(kBuiltInTextLimit);
+}
+
+bool TLangCore::TranslateResourceStrings() const {
+    return resourceStringHook_;
+}
+
+void TLangCore::SetTranslateResourceStrings(bool on) {
+    resourceStringHook_ = on;
+}
+
+void TLangCore::RegisterManager(TLangManager& manager) {
+    std::lock_guard managers(managersLock_);
+    if (std::find(managers_.begin(), managers_.end(), &manager) == managers_.end()) {
+        managers_.push_back(&manager);
+    }
+}
+
+void TLangCore::UnregisterManager(TLangManager& manager) {
+    std::lock_guard managers(managersLock_);
+    std::erase(managers_, &manager);
+}
+
+void TLangCore::SetCodePage(const QString& codePage) {
+    store::TextCodec codec(codePage);
+    std::lock_guard state(stateLock_);
+    codec_ = std::move(codec);
+}
+
+QString LoadResString(quintptr identifier, const QString& builtInText) {
+    TLangCore* core = TLangCore::GetLangCore();
+    if (core == nullptr || !core->TranslateResourceStrings()) {
+        return builtInText;
+    }
+    return core->LookupResourceString(identifier, builtInText);
+}
+
+}  // namespace quorvel::translation
