@@ -15,8 +15,7 @@ namespace {
 // form and leaves its manager's list then.
 class FormTranslator : public QObject {
   public:
-    explicit FormTranslator(QWidget& form)
-        : QObject(&form), translator(qtFormTarget(form)) {}
+    explicit FormTranslator(QWidget& form) : QObject(&form), translator(qtFormTarget(form)) {}
     TLangTranslator translator;
 };
 

@@ -99,7 +99,8 @@ bool sameName(const QString& a, const QString& b) {
 }
 
 [[noreturn]] void refuse(const QString& name, const QString& value) {
-    throw Exception(QStringLiteral("Invalid value '%1' for property %2").arg(value, name).toStdString());
+    throw Exception(
+        QStringLiteral("Invalid value '%1' for property %2").arg(value, name).toStdString());
 }
 
 bool readBoolean(const QString& name, const QString& value) {

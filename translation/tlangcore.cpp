@@ -3,8 +3,8 @@
 #include "engine/errors.h"
 #include "store/program_folder.h"
 #include "translation/property_path.h"
-#include "translation/tlanginifile.h"
 #include "translation/resource_strings.h"
+#include "translation/tlanginifile.h"
 #include "translation/tlangmanager.h"
 
 #include <QDir>
@@ -149,8 +149,8 @@ bool TLangCore::takeLanguage(const QString& name) {
     currentLang_ = name;
     file_.reset();
     if (!name.isEmpty()) {
-        const QString path =
-            store::findIgnoringCase(existingFolder(folder_), name + QLatin1String(kLanguageExtension));
+        const QString path = store::findIgnoringCase(existingFolder(folder_),
+                                                     name + QLatin1String(kLanguageExtension));
         if (QFileInfo(path).isFile()) {
             file_ = std::make_unique<TLangIniFile>(path, codec_);
         }

@@ -12,8 +12,8 @@ class TLangTranslator;
 
 using TCurrentLangChangingEvent = std::function<void(
     TLangManager& Sender, const QString& OldLanguage, const QString& NewLanguage, bool& Cancel)>;
-using TLangsDirChangingEvent = std::function<void(
-    TLangManager& Sender, const QString& OldFolder, const QString& NewFolder, bool& Cancel)>;
+using TLangsDirChangingEvent = std::function<void(TLangManager& Sender, const QString& OldFolder,
+                                                  const QString& NewFolder, bool& Cancel)>;
 using TManagerNotifyEvent = std::function<void(TLangManager& Sender)>;
 
 // The translation manager of a window: the translators of the forms point at

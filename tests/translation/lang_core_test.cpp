@@ -63,7 +63,7 @@ class FakeTarget : public PropertyTarget {
     std::unique_ptr<PropertyTarget> ownedComponent(const QString& name) override {
         const auto found = node_->components.find(name.toLower());
         return found == node_->components.end() ? nullptr
-                                                 : std::make_unique<FakeTarget>(found->second);
+                                                : std::make_unique<FakeTarget>(found->second);
     }
 
   private:

@@ -31,28 +31,26 @@ class LangIniFileTest : public testing::Test {
 };
 
 TEST_F(LangIniFileTest, ReadsSectionsAndEntriesByTheLanguageFileRules) {
-    const QString file = write(
-        "a.lng",
-        "before=ignored\r\n"
-        "[Tmainfrm]\r"
-        "btn_open.Caption='Open'\n"
-        "; a comment\r\n"
-        "\r\n"
-        " spaced = value \n"
-        "noequals\n"
-        "twice=first\n"
-        "TWICE=second\n"
-        "  [NotASection]\n"
-        "[tmainfrm]\n"
-        "hidden=yes\n"
-        "[Other]\n"
-        "key=a=b\n");
+    const QString file = write("a.lng",
+                               "before=ignored\r\n"
+                               "[Tmainfrm]\r"
+                               "btn_open.Caption='Open'\n"
+                               "; a comment\r\n"
+                               "\r\n"
+                               " spaced = value \n"
+                               "noequals\n"
+                               "twice=first\n"
+                               "TWICE=second\n"
+                               "  [NotASection]\n"
+                               "[tmainfrm]\n"
+                               "hidden=yes\n"
+                               "[Other]\n"
+                               "key=a=b\n");
     const TLangIniFile ini(file);
 
     EXPECT_EQ(ini.Sections(), (QStringList{"Tmainfrm", "tmainfrm", "Other"}));
-    EXPECT_EQ(ini.ReadSection("TMAINFRM"),
-              (QStringList{"btn_open.Caption", " spaced ", "noequals", "twice", "TWICE",
-                           "  [NotASection]"}));
+    EXPECT_EQ(ini.ReadSection("TMAINFRM"), (QStringList{"btn_open.Caption", " spaced ", "noequals",
+                                                        "twice", "TWICE", "  [NotASection]"}));
     EXPECT_EQ(ini.ReadString("tmainfrm", "BTN_OPEN.caption"), "'Open'");
     EXPECT_EQ(ini.ReadString("Tmainfrm", " spaced "), " value ");
     EXPECT_EQ(ini.ReadString("Tmainfrm", "spaced", "none"), "none");
@@ -64,7 +62,9 @@ TEST_F(LangIniFileTest, ReadsSectionsAndEntriesByTheLanguageFileRules) {
 }
 
 TEST_F(LangIniFileTest, DecodesTheCodePage) {
-    const QString file = write("de.lng", "[T]\nk=Schlie\xdf" "en \x80\n");
+    const QString file = write("de.lng",
+                               "[T]\nk=Schlie\xdf"
+                               "en \x80\n");
     EXPECT_EQ(TLangIniFile(file).ReadString("T", "k"), QStringLiteral("Schlie\u00DFen \u20AC"));
 }
 

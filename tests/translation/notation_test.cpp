@@ -35,23 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ValueNotation,
     testing::Values(ValueCase{"'Open'", "Open"},
                     ValueCase{"'Line 1'#13#10'Line 2'", "Line 1\r\nLine 2"},
-                    ValueCase{"'It''s'", "It's"},
-                    ValueCase{"'abc'x", ""},
-                    ValueCase{"'abc", ""},
-                    ValueCase{"'", ""},
-                    ValueCase{"x", ""},
-                    ValueCase{"", ""},
-                    ValueCase{"Open", "Open"},
-                    ValueCase{"Open file", "Open file"},
-                    ValueCase{"#65#66", "AB"},
-                    ValueCase{"'a'#", QString(u'a') + QChar(255)},
+                    ValueCase{"'It''s'", "It's"}, ValueCase{"'abc'x", ""}, ValueCase{"'abc", ""},
+                    ValueCase{"'", ""}, ValueCase{"x", ""}, ValueCase{"", ""},
+                    ValueCase{"Open", "Open"}, ValueCase{"Open file", "Open file"},
+                    ValueCase{"#65#66", "AB"}, ValueCase{"'a'#", QString(u'a') + QChar(255)},
                     ValueCase{"'a'#321", "aA"},
                     ValueCase{"'a'#99999999999999999999", QString(u'a') + QChar(255)},
-                    ValueCase{"'x#1'", "x#1"},
-                    ValueCase{"'Save'#13'as'", "Save\ras"},
-                    ValueCase{"It''s", "Its"},
-                    ValueCase{"''", ""},
-                    ValueCase{"'a''", ""}));
+                    ValueCase{"'x#1'", "x#1"}, ValueCase{"'Save'#13'as'", "Save\ras"},
+                    ValueCase{"It''s", "Its"}, ValueCase{"''", ""}, ValueCase{"'a''", ""}));
 
 // A code above 255 keeps its low 8 bits, whatever its length.
 TEST(ValueNotationCodes, LowEightBitsOfLongCodes) {
@@ -84,16 +75,12 @@ TEST_P(StringListNotation, Reads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringListNotation,
-    testing::Values(ListCase{"'VERSION','COMPONENT','SUBJECT'", {"VERSION", "COMPONENT", "SUBJECT"}},
-                    ListCase{"", {}},
-                    ListCase{"   ", {}},
-                    ListCase{"a b,c", {"a", "b", "c"}},
-                    ListCase{"  \t'a b', c", {"a b", "c"}},
-                    ListCase{"'It''s',x", {"It's", "x"}},
-                    ListCase{"'#13'", {"#13"}},
-                    ListCase{"a,", {"a", ""}},
-                    ListCase{"a,,b", {"a", "", "b"}},
-                    ListCase{"'open", {"open"}},
+    testing::Values(ListCase{"'VERSION','COMPONENT','SUBJECT'",
+                             {"VERSION", "COMPONENT", "SUBJECT"}},
+                    ListCase{"", {}}, ListCase{"   ", {}}, ListCase{"a b,c", {"a", "b", "c"}},
+                    ListCase{"  \t'a b', c", {"a b", "c"}}, ListCase{"'It''s',x", {"It's", "x"}},
+                    ListCase{"'#13'", {"#13"}}, ListCase{"a,", {"a", ""}},
+                    ListCase{"a,,b", {"a", "", "b"}}, ListCase{"'open", {"open"}},
                     ListCase{"'one' 'two'", {"one", "two"}}));
 
 struct IntegerCase {

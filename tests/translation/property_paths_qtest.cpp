@@ -158,43 +158,62 @@ void PropertyPathsTest::textsReachTheirControls_data() {
         QTest::newRow(name) << QString::fromLatin1(key) << QString::fromLatin1(value)
                             << reinterpret_cast<void*>(probe) << expected;
     };
-    row("form caption", "Caption", "'Issues'", [](const Tpathfrm& f) { return f.windowTitle(); },
+    row(
+        "form caption", "Caption", "'Issues'", [](const Tpathfrm& f) { return f.windowTitle(); },
         "Issues");
-    row("button caption", "btn_open.Caption", "'&Open'#13#10'database'",
+    row(
+        "button caption", "btn_open.Caption", "'&Open'#13#10'database'",
         [](const Tpathfrm& f) { return f.btn_open->text(); }, "&Open\r\ndatabase");
-    row("names in any case", "BTN_OPEN.caption", "'Open'",
+    row(
+        "names in any case", "BTN_OPEN.caption", "'Open'",
         [](const Tpathfrm& f) { return f.btn_open->text(); }, "Open");
-    row("hint", "btn_open.Hint", "'Opens a database'",
+    row(
+        "hint", "btn_open.Hint", "'Opens a database'",
         [](const Tpathfrm& f) { return f.btn_open->toolTip(); }, "Opens a database");
-    row("list items", "fieldlist.Items.Strings", "'VERSION','COMPONENT'",
+    row(
+        "list items", "fieldlist.Items.Strings", "'VERSION','COMPONENT'",
         [](const Tpathfrm& f) { return items(f.fieldlist).join(u'|'); }, "VERSION|COMPONENT");
-    row("list items keep the choice", "fieldlist.Items.Strings", "'A','B','C'",
+    row(
+        "list items keep the choice", "fieldlist.Items.Strings", "'A','B','C'",
         [](const Tpathfrm& f) { return f.fieldlist->currentText(); }, "B");
-    row("grid column title", "maingrid.Columns.Items(2).Title.Caption", "'Status'",
+    row(
+        "grid column title", "maingrid.Columns.Items(2).Title.Caption", "'Status'",
         [](const Tpathfrm& f) { return header(f.maingrid, 2); }, "Status");
-    row("status bar panel", "sb_panel.Panels.Items(2).Text", "'SUBS'",
+    row(
+        "status bar panel", "sb_panel.Panels.Items(2).Text", "'SUBS'",
         [](const Tpathfrm& f) { return panels(f.status).join(u'|'); }, "MAIN||SUBS");
-    row("group title", "group.Caption", "'Products'",
+    row(
+        "group title", "group.Caption", "'Products'",
         [](const Tpathfrm& f) { return f.group->title(); }, "Products");
-    row("label", "lbl.Caption", "'Betreff'", [](const Tpathfrm& f) { return f.label->text(); },
+    row(
+        "label", "lbl.Caption", "'Betreff'", [](const Tpathfrm& f) { return f.label->text(); },
         "Betreff");
-    row("text box", "edit.Text", "'typed'", [](const Tpathfrm& f) { return f.edit->text(); },
+    row(
+        "text box", "edit.Text", "'typed'", [](const Tpathfrm& f) { return f.edit->text(); },
         "typed");
-    row("memo lines", "memo.Lines.Strings", "'one','two'",
+    row(
+        "memo lines", "memo.Lines.Strings", "'one','two'",
         [](const Tpathfrm& f) { return f.memo->toPlainText(); }, "one\ntwo");
-    row("tab page", "langtab.Caption", "'Sprache'",
+    row(
+        "tab page", "langtab.Caption", "'Sprache'",
         [](const Tpathfrm& f) { return f.tabs->tabText(0); }, "Sprache");
-    row("tab page as a child control", "tabs.langtab.Caption", "'Langue'",
+    row(
+        "tab page as a child control", "tabs.langtab.Caption", "'Langue'",
         [](const Tpathfrm& f) { return f.tabs->tabText(0); }, "Langue");
-    row("child control of a group", "group.products.Hint", "'All products'",
+    row(
+        "child control of a group", "group.products.Hint", "'All products'",
         [](const Tpathfrm& f) { return f.products->toolTip(); }, "All products");
-    row("menu entry", "Add1.Caption", "'Neu'",
+    row(
+        "menu entry", "Add1.Caption", "'Neu'",
         [](const Tpathfrm& f) { return f.menu->actions().value(0)->text(); }, "Neu");
-    row("the form's own string list", "messages.Strings", "'Datenbank fehlt'",
+    row(
+        "the form's own string list", "messages.Strings", "'Datenbank fehlt'",
         [](const Tpathfrm& f) { return f.messages.join(u'|'); }, "Datenbank fehlt");
-    row("the rest after a text property is not looked at", "btn_open.Caption.Font", "'Go'",
+    row(
+        "the rest after a text property is not looked at", "btn_open.Caption.Font", "'Go'",
         [](const Tpathfrm& f) { return f.btn_open->text(); }, "Go");
-    row("broken notation gives the empty text", "btn_open.Caption", "'Open'x",
+    row(
+        "broken notation gives the empty text", "btn_open.Caption", "'Open'x",
         [](const Tpathfrm& f) { return f.btn_open->text(); }, "");
 }
 
@@ -275,7 +294,8 @@ void PropertyPathsTest::refusedValuesArePassedOverByTheTranslator() {
         "fieldlist.ItemIndex=7\n"
         "btn_open.Font.Style=[fsShadow]\n"
         "maingrid.Columns.Items(0).Width=$FFFFFF\n"
-        "btn_open.Caption='\xD6" "ffnen'\n");
+        "btn_open.Caption='\xD6"
+        "ffnen'\n");
     file.close();
     TLangCore core(dir.path());
     TLangManager manager;
