@@ -7,6 +7,7 @@
 #include "store/settings_file.h"
 #include "tests/settings/status_tables_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "translation/tlangcore.h"
 #include "translation/translation_manager.h"
 
 #include <QAction>
@@ -107,6 +108,8 @@ class TsettingfrmTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<store::SettingsFile> settings_;
     std::unique_ptr<store::RecordingDesktopServices> services_;
+    // The program's one translation core, behind every manager.
+    const translation::TLangCore langCore_{QString()};
     std::unique_ptr<translation::TranslationManager> manager_;
     std::unique_ptr<Tsettingfrm> dialog_;
     int repaints_ = 0;
