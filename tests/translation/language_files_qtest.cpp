@@ -70,8 +70,8 @@ bool hiddenByDesign(QWidget* widget, QWidget* window) {
 // status bar's panels, dialog titles, and the main window's messages. Lists
 // and boxes hold data (products, statuses, column names) and are left out, as
 // is the main window's title, which shows the product's name and version.
-// Texts of controls without a name cannot be reached by a language file; they
-// are listed under "unnamed".
+// Signs without a letter are left out too. Texts of controls without a name
+// cannot be reached by a language file; they are listed under "unnamed".
 std::vector<WindowText> windowTexts(QWidget* window, QStringList& unnamed) {
     std::vector<WindowText> texts;
     const bool isMain = QLatin1String(window->metaObject()->className()) == "Tmainfrm";
@@ -85,7 +85,9 @@ std::vector<WindowText> windowTexts(QWidget* window, QStringList& unnamed) {
     }
     const auto add = [&](QObject* object, const QString& property, const QString& text,
                          std::function<QString()> read) {
-        if (text.isEmpty()) {
+        // A text without a letter ("...", "+") is a sign, not a word of a
+        // language.
+        if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })) {
             return;
         }
         if (object->objectName().isEmpty()) {
