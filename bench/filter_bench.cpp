@@ -6,6 +6,7 @@
 //   build-*/bin/filter_bench [--benchmark_repetitions=3]
 //
 // The table is written once into the temporary folder and removed at exit.
+// Two more filters run on the demo database's main table (see the end).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -133,6 +134,51 @@ BENCHMARK_CAPTURE(BM_CountFiltered, subject_like, "SUBJECT LIKE '%crash%'")
 BENCHMARK_CAPTURE(BM_CountFiltered, status_in, "STATUS IN ('Open','Reopened')")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Filters a user may type that build very long texts: each must stay a short
+// wait on the demo database's main table (12 records), not a frozen window.
+// "seconds_per_walk" is one First ... Next walk with the filter switched on
+// (compiling it included); the target is below 0.1.
+std::string spacesJoined(int times) {
+    std::string text = "SPACE(65535)";
+    for (int i = 1; i < times; ++i) {
+        text += "+SPACE(65535)";
+    }
+    return text + "=''";
+}
+
+void BM_DemoTableFiltered(benchmark::State& state, const std::string& filter) {
+#ifdef QUORVEL_DEMO_MAIN_TABLE
+    TDbfTable table("maindb");
+    table.SetDBFFileName(QUORVEL_DEMO_MAIN_TABLE);
+    table.SetTrimCType(true);
+    table.SetSetDeleted(true);
+    table.Open();
+    std::uint64_t count = 0;
+    for (auto _ : state) {
+        table.SetFiltered(false);
+        table.SetFilter(filter);
+        table.SetFiltered(true);
+        count = countVisible(table);
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["records"] = static_cast<double>(table.RecordCount());
+    state.counters["visible"] = static_cast<double>(count);
+    table.Close();
+    state.counters["seconds_per_walk"] =
+        benchmark::Counter(static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+#else
+    state.SkipWithError("the demo database is built only with the program (QUORVEL_BUILD_GUI)");
+    (void)filter;
+#endif
+}
+
+BENCHMARK_CAPTURE(BM_DemoTableFiltered, long_like,
+                  std::string("PADR(PRODUCT,65535,'a') LIKE '%'+PADR('a',32768,'a')+'b'"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DemoTableFiltered, spaces_joined_200_times, spacesJoined(200))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -105,14 +105,14 @@ DbfStructure readDbfStructure(TProxyStream& stream, const std::string& fileName)
     if (size < kHeaderSize || stream.ReadAt(0, s.header, kHeaderSize) != kHeaderSize) {
         notDbf(fileName);
     }
-    const auto format = versionFromByte(s.header[0]);
+    const auto format = versionFromByte(s.header[kVersionOffset]);
     if (!format) {
         notDbf(fileName);
     }
     s.format = *format;
-    s.tableFlags = s.header[28];
-    s.headerLength = readU16(s.header + 8);
-    s.recordLength = readU16(s.header + 10);
+    s.tableFlags = s.header[kTableFlagsOffset];
+    s.headerLength = readU16(s.header + kHeaderLengthOffset);
+    s.recordLength = readU16(s.header + kRecordLengthOffset);
     if (s.recordLength == 0) {
         damaged(fileName, "the record length is 0");
     }
@@ -141,9 +141,9 @@ DbfStructure readDbfStructure(TProxyStream& stream, const std::string& fileName)
         }
         const unsigned char* d = head.data() + at;
         TDbfFieldDef def;
-        const int nameSize = baseVII ? 32 : 11;
-        for (int i = 0; i < nameSize && d[i] != 0; ++i) {
-            def.Name += static_cast<char>(std::toupper(d[i]));
+        const int nameSize = baseVII ? kBaseVIIFieldNameSize : kFieldNameSize;
+        for (int i = 0; i < nameSize && d[kFieldNameOffset + i] != 0; ++i) {
+            def.Name += static_cast<char>(std::toupper(d[kFieldNameOffset + i]));
         }
         while (!def.Name.empty() && def.Name.back() == ' ') {
             def.Name.pop_back();
@@ -151,11 +151,11 @@ DbfStructure readDbfStructure(TProxyStream& stream, const std::string& fileName)
         while (!def.Name.empty() && def.Name.front() == ' ') {
             def.Name.erase(def.Name.begin());
         }
-        const int typeAt = baseVII ? 32 : 11;
-        const int lenAt = baseVII ? 33 : 16;
+        const int typeAt = baseVII ? kBaseVIIFieldTypeOffset : kFieldTypeOffset;
+        const int lenAt = baseVII ? kBaseVIIFieldLengthOffset : kFieldLengthOffset;
         def.field_type = static_cast<char>(d[typeAt]);
         def.extend_type = dbftUndefined;
-        def.FieldFlag = baseVII ? 0 : d[18];
+        def.FieldFlag = baseVII ? 0 : d[kFieldFlagsOffset];
         const int length16 = baseVII ? d[lenAt] : readU16(d + lenAt);
         const auto width = fieldWidth(def.field_type, length16, d[lenAt], s.format.version);
         if (!width) {
@@ -165,7 +165,8 @@ DbfStructure readDbfStructure(TProxyStream& stream, const std::string& fileName)
         }
         checkKindAgainstVersion(def.field_type, s.format.version);
         def.len = static_cast<std::uint16_t>(*width);
-        def.dec = (def.field_type == 'N' || def.field_type == 'F') ? d[lenAt + 1] : 0;
+        const int decAt = baseVII ? kBaseVIIFieldDecimalsOffset : kFieldDecimalsOffset;
+        def.dec = (def.field_type == 'N' || def.field_type == 'F') ? d[decAt] : 0;
         def.Offset = recordOffset;
         def.OffsetHD = static_cast<int>(at);
         recordOffset += *width;

@@ -104,9 +104,9 @@ void TDbfTable::internalOpen() {
     if (capacity == 0) {
         throw EDatabaseError("TDbfTable.InternalOpen: BufferSize too small!");
     }
-    lockedRecords_.clear();
-    appendLocked_ = false;
+    locks_.reset(&stream_, lockProtocol_, waitBusyRes_);
     openedForWrite_ = (stream_.AccessMode.AccessModeInForce() & 0x03) != 0;
+    wroteSinceOpen_ = false;
     window_.attach(&stream_, headerLength_, recordLength_,
                    std::max(capacity, kWindowBytes / recordLength_));
     cache_.setup(&window_, capacity);
@@ -166,13 +166,12 @@ void TDbfTable::Close() {
     current_ = CurrentRecord{};
     modified_ = false;
     window_.detach();
-    if (openedForWrite_) {
+    if (openedForWrite_ && wroteSinceOpen_) {
         restoreEndOfFileMarker();
     }
     stream_.CloseStream();
     exprFields_.clear();
-    lockedRecords_.clear();
-    appendLocked_ = false;
+    locks_.reset(&stream_, lockProtocol_, waitBusyRes_);
     if (!scanning_) {
         scanBlock_.reset();
     }
@@ -185,6 +184,12 @@ void TDbfTable::Close() {
 void TDbfTable::restoreEndOfFileMarker() {
     const std::int64_t size = stream_.Size();
     if (size <= 0) {
+        return;
+    }
+    // A torn last record (a full disk, another program cut short) stays as it
+    // is: a marker behind it would complete it into a record of its own.
+    const std::int64_t dataBytes = size - static_cast<std::int64_t>(headerLength_);
+    if (dataBytes < 0 || dataBytes % static_cast<std::int64_t>(recordLength_) != 0) {
         return;
     }
     unsigned char last = 0;

@@ -16,12 +16,10 @@
 #include "engine/filter_expression.h"
 #include "engine/proxy_stream.h"
 #include "engine/record_cache.h"
+#include "engine/table_locks.h"
 #include "engine/table_observer.h"
 
 namespace quorvel::engine {
-
-// Where record and append locks are placed in the file.
-enum class LockProtocolType { lpNone, lpDB4Lock, lpClipperLock, lpFoxLock, lpClipperForFoxLob };
 
 // The cursor's state; dsFilter only while the visibility test runs.
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsFilter };
@@ -78,7 +76,11 @@ class TDbfTable : public ExprHost {
     LockProtocolType LobLockProtocol() const { return lobLockProtocol_; }
     void SetLobLockProtocol(LockProtocolType protocol);
     int WaitBusyRes() const { return waitBusyRes_; }
-    void SetWaitBusyRes(int attempts) { waitBusyRes_ = attempts; }
+    // How many times a refused lock is tried (1 ms apart) before giving up.
+    void SetWaitBusyRes(int attempts) {
+        waitBusyRes_ = attempts;
+        locks_.setWaitBusyRes(attempts);
+    }
     xBaseVersion DbfVersion() const { return dbfVersion_; }
     void SetDbfVersion(xBaseVersion version) { dbfVersion_ = version; }
     std::uint8_t FoxTableFlag() const { return foxTableFlag_; }
@@ -95,6 +97,10 @@ class TDbfTable : public ExprHost {
 
     // ---- open, close, create ---------------------------------------------
     void Open();
+    // Drops pending changes and closes the file. A table that wrote to its
+    // file gets the end-of-file marker back behind its last whole record; a
+    // table that only read leaves the file as it found it, and a torn last
+    // record is never completed.
     void Close();
     bool Active() const { return state_ != TDataSetState::dsInactive; }
     void SetActive(bool active) { active ? Open() : Close(); }
@@ -232,18 +238,12 @@ class TDbfTable : public ExprHost {
     std::uint32_t countRecords();
     std::int64_t recordOffset(std::uint32_t recno) const;
 
-    // writes and locks
-    bool lockRecord(std::uint32_t recno);
-    void unlockRecord(std::uint32_t recno);
-    bool lockHeader();
-    void unlockHeader();
-    bool lockWithRetry(std::int64_t offset);
-    std::int64_t recordLockOffset(std::uint32_t recno) const;
-    std::int64_t appendLockOffset() const;
-    bool exclusiveAccess() const;
+    // writes
     void writeOrRaise(std::int64_t offset, const unsigned char* bytes, std::size_t count);
     void postEdit();
     void postInsert();
+    // After writes: appends the end-of-file marker when the file ends with a
+    // whole record that lacks it.
     void restoreEndOfFileMarker();
 
     // fields
@@ -282,6 +282,9 @@ class TDbfTable : public ExprHost {
     std::uint32_t headerLength_ = 0;
     std::uint32_t recordLength_ = 0;
     bool openedForWrite_ = false;
+    // Set by every write attempt: a table that was only read is closed
+    // without touching its file.
+    bool wroteSinceOpen_ = false;
     RecordWindow window_;
     TDbfRecordCache cache_;
     CurrentRecord current_;
@@ -289,8 +292,7 @@ class TDbfTable : public ExprHost {
     bool eof_ = true;
     bool bof_ = true;
     const unsigned char* testRecord_ = nullptr;
-    std::vector<std::uint32_t> lockedRecords_;
-    bool appendLocked_ = false;
+    TableLocks locks_;
     int disableCount_ = 0;
     TDataSetState disabledState_ = TDataSetState::dsInactive;
     std::vector<TableObserver*> observers_;

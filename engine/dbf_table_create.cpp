@@ -146,18 +146,18 @@ void TDbfTable::CreateTable() {
     };
 
     unsigned char header[kHeaderSize] = {};
-    header[0] = baseVII ? 0x04 : vfp ? 0x30 : 0x03;
+    header[kVersionOffset] = baseVII ? 0x04 : vfp ? 0x30 : 0x03;
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);
-    header[1] = static_cast<unsigned char>(today.tm_year);
-    header[2] = static_cast<unsigned char>(today.tm_mon + 1);
-    header[3] = static_cast<unsigned char>(today.tm_mday);
+    header[kUpdateDateOffset] = static_cast<unsigned char>(today.tm_year);
+    header[kUpdateDateOffset + 1] = static_cast<unsigned char>(today.tm_mon + 1);
+    header[kUpdateDateOffset + 2] = static_cast<unsigned char>(today.tm_mday);
     std::uint32_t headerLength = 1;
     std::uint32_t recordLength = 1;
-    header[28] = foxTableFlag_;
-    writeU16(header + 8, headerLength);
-    writeU16(header + 10, recordLength);
+    header[kTableFlagsOffset] = foxTableFlag_;
+    writeU16(header + kHeaderLengthOffset, headerLength);
+    writeU16(header + kRecordLengthOffset, recordLength);
     put(header, sizeof header);
     headerLength += kHeaderSize;
     if (baseVII) {
@@ -204,32 +204,35 @@ void TDbfTable::CreateTable() {
         if (needsMemo(d.field_type, version)) {
             memo = true;
             if (vfp) {
-                header[28] |= tfHasGotMemo;
+                header[kTableFlagsOffset] |= tfHasGotMemo;
             } else {
-                header[0] = memoVersionByte(version);
+                header[kVersionOffset] = memoVersionByte(version);
             }
         }
         const std::uint16_t storedLength = static_cast<std::uint16_t>(*width);
         if (baseVII) {
             unsigned char desc[kBaseVIIDescriptorSize] = {};
-            std::memcpy(desc, d.Name.data(), std::min<size_t>(d.Name.size(), 31));
-            desc[32] = static_cast<unsigned char>(d.field_type);
-            desc[33] = static_cast<unsigned char>(storedLength & 0xFF);
-            desc[34] = d.dec;
-            writeU32(desc + 40, 1);
+            std::memcpy(desc, d.Name.data(),
+                        std::min<size_t>(d.Name.size(), kBaseVIIFieldNameSize - 1));
+            desc[kBaseVIIFieldTypeOffset] = static_cast<unsigned char>(d.field_type);
+            desc[kBaseVIIFieldLengthOffset] = static_cast<unsigned char>(storedLength & 0xFF);
+            desc[kBaseVIIFieldDecimalsOffset] = d.dec;
+            writeU32(desc + kBaseVIIAutoIncNextOffset, 1);
             put(desc, sizeof desc);
             headerLength += kBaseVIIDescriptorSize;
         } else {
             unsigned char desc[kDescriptorSize] = {};
-            std::memcpy(desc, d.Name.data(), std::min<size_t>(d.Name.size(), 10));
-            desc[11] = static_cast<unsigned char>(d.field_type);
-            desc[12] = static_cast<unsigned char>(d.extend_type);
+            std::memcpy(desc + kFieldNameOffset, d.Name.data(),
+                        std::min<size_t>(d.Name.size(), kFieldNameSize - 1));
+            desc[kFieldTypeOffset] = static_cast<unsigned char>(d.field_type);
+            desc[kExtendTypeOffset] = static_cast<unsigned char>(d.extend_type);
             const bool wide = d.field_type == 'C' || d.field_type == '0';
-            desc[16] = static_cast<unsigned char>(storedLength & 0xFF);
-            desc[17] = wide ? static_cast<unsigned char>(storedLength >> 8) : d.dec;
-            desc[18] = d.FieldFlag;
-            writeU32(desc + 19, 1);
-            desc[23] = 1;
+            desc[kFieldLengthOffset] = static_cast<unsigned char>(storedLength & 0xFF);
+            desc[kFieldDecimalsOffset] =
+                wide ? static_cast<unsigned char>(storedLength >> 8) : d.dec;
+            desc[kFieldFlagsOffset] = d.FieldFlag;
+            writeU32(desc + kAutoIncNextOffset, 1);
+            desc[kAutoIncStepOffset] = 1;
             put(desc, sizeof desc);
             headerLength += kDescriptorSize;
         }
@@ -247,8 +250,8 @@ void TDbfTable::CreateTable() {
     }
     out.Seek(position, TSeekOrigin::soBeginning);
     out.Truncate();
-    writeU16(header + 8, headerLength);
-    writeU16(header + 10, recordLength);
+    writeU16(header + kHeaderLengthOffset, headerLength);
+    writeU16(header + kRecordLengthOffset, recordLength);
     position = 0;
     put(header, sizeof header);
     if (memo && storageType_ == TProxyStreamType::pstFile) {

@@ -143,7 +143,7 @@ std::uint32_t TDbfTable::countRecords() {
     const std::uint32_t n = size > headerLength_
                                 ? static_cast<std::uint32_t>((size - headerLength_) / recordLength_)
                                 : 0;
-    writeU32(header_ + 4, n);
+    writeU32(header_ + kRecordCountOffset, n);
     if (n != knownRecordCount_) {
         // Records came or went behind the cursor's back (another process).
         knownRecordCount_ = n;

@@ -1,9 +1,7 @@
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "engine/dbf_structure.h"
 #include "engine/dbf_table.h"
@@ -12,109 +10,10 @@
 
 namespace quorvel::engine {
 
-// ---- locks ----------------------------------------------------------------------
-
-bool TDbfTable::exclusiveAccess() const {
-    return (stream_.AccessMode.AccessModeInForce() &
-            (TAccessMode::kShareExclusive | TAccessMode::kShareDenyWrite)) != 0;
-}
-
-std::int64_t TDbfTable::recordLockOffset(std::uint32_t recno) const {
-    switch (lockProtocol_) {
-        case LockProtocolType::lpDB4Lock:
-            return static_cast<std::uint32_t>(0xEFFFFFFEu - recno);
-        case LockProtocolType::lpClipperLock:
-            return static_cast<std::uint32_t>(1000000000u + recno);
-        case LockProtocolType::lpFoxLock:
-            return static_cast<std::uint32_t>(0x7FFFFFFEu - recno);
-        case LockProtocolType::lpClipperForFoxLob:
-            return recno;
-        case LockProtocolType::lpNone:
-            break;
-    }
-    return -1;
-}
-
-std::int64_t TDbfTable::appendLockOffset() const {
-    switch (lockProtocol_) {
-        case LockProtocolType::lpDB4Lock:
-            return 0xEFFFFFFFu;
-        case LockProtocolType::lpClipperLock:
-            return 1000000000u;
-        case LockProtocolType::lpFoxLock:
-            return 0x7FFFFFFEu;
-        case LockProtocolType::lpClipperForFoxLob:
-            return 0;
-        case LockProtocolType::lpNone:
-            break;
-    }
-    return -1;
-}
-
-bool TDbfTable::lockWithRetry(std::int64_t offset) {
-    const int attempts = std::max(waitBusyRes_, 1);
-    for (int i = 0; i < attempts; ++i) {
-        if (stream_.LockRange(offset, 1)) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
-bool TDbfTable::lockRecord(std::uint32_t recno) {
-    if (exclusiveAccess()) {
-        return true;
-    }
-    if (std::find(lockedRecords_.begin(), lockedRecords_.end(), recno) != lockedRecords_.end()) {
-        return true;
-    }
-    if (lockProtocol_ != LockProtocolType::lpNone && !lockWithRetry(recordLockOffset(recno))) {
-        return false;
-    }
-    lockedRecords_.push_back(recno);
-    return true;
-}
-
-void TDbfTable::unlockRecord(std::uint32_t recno) {
-    if (exclusiveAccess()) {
-        return;
-    }
-    auto it = std::find(lockedRecords_.begin(), lockedRecords_.end(), recno);
-    if (it == lockedRecords_.end()) {
-        return;
-    }
-    if (lockProtocol_ == LockProtocolType::lpNone ||
-        stream_.UnlockRange(recordLockOffset(recno), 1)) {
-        lockedRecords_.erase(it);
-    }
-}
-
-bool TDbfTable::lockHeader() {
-    if (exclusiveAccess()) {
-        appendLocked_ = true;
-        return true;
-    }
-    if (appendLocked_) {
-        return true;
-    }
-    appendLocked_ = lockProtocol_ == LockProtocolType::lpNone || lockWithRetry(appendLockOffset());
-    return appendLocked_;
-}
-
-void TDbfTable::unlockHeader() {
-    if (exclusiveAccess() || !appendLocked_) {
-        appendLocked_ = false;
-        return;
-    }
-    if (lockProtocol_ == LockProtocolType::lpNone || stream_.UnlockRange(appendLockOffset(), 1)) {
-        appendLocked_ = false;
-    }
-}
-
 // ---- writes ---------------------------------------------------------------------
 
 void TDbfTable::writeOrRaise(std::int64_t offset, const unsigned char* bytes, std::size_t count) {
+    wroteSinceOpen_ = true;  // even a failed write may have changed the file
     errno = 0;
     if (stream_.WriteAt(offset, bytes, static_cast<std::int64_t>(count)) !=
         static_cast<std::int64_t>(count)) {
@@ -172,7 +71,7 @@ void TDbfTable::Post() {
 void TDbfTable::postEdit() {
     const std::uint32_t n = current_.recno;
     positionOnCurrent();
-    if (!lockRecord(n)) {
+    if (!locks_.lockRecord(n)) {
         throw EDatabaseError("TDbfTable.InternalPost: Can not lock DBF record.");
     }
     // Counted before writing: a write that fails half way may have changed
@@ -181,54 +80,67 @@ void TDbfTable::postEdit() {
     try {
         writeOrRaise(recordOffset(n), current_.own.data(), recordLength_);
     } catch (...) {
-        unlockRecord(n);
+        locks_.unlockRecord(n);
         throw;
     }
     if (window_.holds(n)) {
         std::memcpy(window_.data(n), current_.own.data(), recordLength_);
     }
-    unlockRecord(n);
+    locks_.unlockRecord(n);
 }
 
 void TDbfTable::postInsert() {
-    if (!lockHeader()) {
+    if (!locks_.lockHeader()) {
         throw EDatabaseError("TDbfTable.InternalAddRecord: Can not lock DBF header.");
     }
-    const std::int64_t oldSize = stream_.Size();
     const std::uint32_t count = countRecords();
     const std::uint32_t n = count + 1;
-    if (!lockRecord(n)) {
-        unlockHeader();
+    if (!locks_.lockRecord(n)) {
+        locks_.unlockHeader();
         throw EDatabaseError("TDbfTable.InternalAddRecord: Can not lock DBF record.");
     }
     changeVisibleSet();
+    const std::int64_t at = recordOffset(n);
+    // What the new record goes over (the end-of-file marker, a torn record),
+    // kept to be put back when the append fails.
+    std::string overwritten;
+    const std::int64_t oldSize = stream_.Size();
+    if (oldSize > at) {
+        overwritten.resize(static_cast<std::size_t>(oldSize - at));
+        if (stream_.ReadAt(at, overwritten.data(), oldSize - at) != oldSize - at) {
+            overwritten.clear();
+        }
+    }
+    bool headerTouched = false;
     try {
         // The record goes first and the header after it: a process that dies
         // in between leaves the record in the file, and the count is taken
         // from the file size anyway.
-        writeOrRaise(recordOffset(n), current_.own.data(), recordLength_);
+        writeOrRaise(at, current_.own.data(), recordLength_);
         unsigned char header[kHeaderSize];
         std::memcpy(header, header_, sizeof header);
-        writeU32(header + 4, n);
-        try {
-            writeOrRaise(0, header, sizeof header);
-        } catch (...) {
-            // Take the record back, so that posting again cannot add it twice.
-            if (oldSize >= 0 && stream_.Seek(oldSize, TSeekOrigin::soBeginning) == oldSize) {
-                stream_.Truncate();
-            }
-            throw;
-        }
+        writeU32(header + kRecordCountOffset, n);
+        headerTouched = true;
+        writeOrRaise(0, header, sizeof header);
         std::memcpy(header_, header, sizeof header);
         knownRecordCount_ = n;
     } catch (...) {
-        unlockRecord(n);
-        unlockHeader();
+        // Take the record back, so that posting again cannot add it twice
+        // and the file holds exactly the records it held before.
+        if (stream_.Seek(at, TSeekOrigin::soBeginning) == at && stream_.Truncate() &&
+            !overwritten.empty()) {
+            stream_.WriteAt(at, overwritten.data(), static_cast<std::int64_t>(overwritten.size()));
+        }
+        if (headerTouched) {  // a header written in part gets its old bytes back
+            stream_.WriteAt(0, header_, kHeaderSize);
+        }
+        locks_.unlockRecord(n);
+        locks_.unlockHeader();
         throw;
     }
     current_.recno = n;
-    unlockRecord(n);
-    unlockHeader();
+    locks_.unlockRecord(n);
+    locks_.unlockHeader();
 }
 
 void TDbfTable::Cancel() {
@@ -268,14 +180,14 @@ void TDbfTable::Delete() {
     modified_ = false;
     setState(TDataSetState::dsBrowse);
     record[0] = kDeletedFlag;
-    if (!lockRecord(n)) {
+    if (!locks_.lockRecord(n)) {
         throw EDatabaseError("TDbfTable.InternalPost: Can not lock DBF record.");
     }
     changeVisibleSet();
     try {
         writeOrRaise(recordOffset(n), record.data(), recordLength_);
     } catch (...) {
-        unlockRecord(n);
+        locks_.unlockRecord(n);
         throw;
     }
     if (window_.holds(n)) {
@@ -283,7 +195,7 @@ void TDbfTable::Delete() {
     }
     materializeCurrent();
     current_.own = record;
-    unlockRecord(n);
+    locks_.unlockRecord(n);
     resync();
     notifyWritten(n);
     notifyMoved();

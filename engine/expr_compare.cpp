@@ -95,34 +95,4 @@ bool partialEqual(const ExprValue& left, const ExprValue& right, const CompareRu
     return generalCompare(left, right, rules) == 0;
 }
 
-bool likeMatch(std::string_view value, std::string_view pattern, bool caseInsensitive) {
-    // Wildcard matching with one remembered "%": when a later part fails, the
-    // last "%" takes one character more and the rest is tried again. This
-    // finds a match whenever one exists (as SQL's LIKE does) in at most
-    // value length x pattern length steps, without recursion.
-    size_t v = 0;
-    size_t p = 0;
-    size_t starP = std::string_view::npos;
-    size_t starV = 0;
-    while (v < value.size()) {
-        if (p < pattern.size() && pattern[p] == '%') {
-            starP = p++;
-            starV = v;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '_' ||
-                    fold(pattern[p], caseInsensitive) == fold(value[v], caseInsensitive))) {
-            ++p;
-            ++v;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            v = ++starV;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '%')
-        ++p;
-    return p == pattern.size();
-}
-
 }  // namespace quorvel::engine

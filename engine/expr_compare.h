@@ -24,7 +24,10 @@ int generalCompare(const ExprValue& left, const ExprValue& right, const CompareR
 bool partialEqual(const ExprValue& left, const ExprValue& right, const CompareRules& rules);
 bool partialEqual(std::string_view left, std::string_view right, bool caseInsensitive);
 
-// LIKE over two texts: "%" any run of characters, "_" one character.
+// LIKE over two texts: "%" any run of characters, "_" one character. A
+// match is found whenever one exists; the pieces between the "%" are looked
+// for in order, each at its first place, so the time stays close to linear in
+// the two lengths (expr_like.cpp).
 bool likeMatch(std::string_view value, std::string_view pattern, bool caseInsensitive);
 
 }  // namespace quorvel::engine

@@ -5,6 +5,7 @@
 
 #include "engine/errors.h"
 #include "engine/expr_functions.h"
+#include "engine/expr_text.h"
 #include "engine/field_codec.h"
 #include "engine/filter_expression.h"
 
@@ -25,9 +26,6 @@ int64_t readInt64(const unsigned char* p) {
         v = (v << 8) | p[i];
     return static_cast<int64_t>(v);
 }
-
-// Julian day number of 30 December 1899, where date-time values count from.
-constexpr int64_t kJulianDayOfBase = 2415019;
 
 }  // namespace
 
@@ -93,7 +91,7 @@ ExprValue ExprEvaluator::readField(const ExprField& field) const {
                 if (julian == 0)
                     return ExprValue::null();
                 const int32_t ms = readInt32(p + 4);
-                return ExprValue::dateTime(static_cast<double>(julian - kJulianDayOfBase) +
+                return ExprValue::dateTime(static_cast<double>(julian - kJulianDayOfDateTimeBase) +
                                            ms / 86400000.0);
             }
             return ExprValue::null();
@@ -304,6 +302,23 @@ ExprValue combineNumbers(ExprOperator op, double a, double b) {
 
 }  // namespace
 
+ExprValue ExprEvaluator::joinTexts(const ExprValue& left, const ExprValue& right) const {
+    // Cut at the longest text a function builds, so that joining a long text
+    // to itself over and over stays cheap.
+    constexpr auto kMax = static_cast<size_t>(kMaxFunctionTextLength);
+    std::string joined = left.isString() ? std::string(left.stringValue().substr(0, kMax))
+                                         : toText(left, rules_.dateFormat).substr(0, kMax);
+    if (joined.size() < kMax) {
+        const size_t room = kMax - joined.size();
+        if (right.isString()) {
+            joined.append(right.stringValue().substr(0, room));
+        } else {
+            joined.append(toText(right, rules_.dateFormat), 0, room);
+        }
+    }
+    return ExprValue::text(std::move(joined));
+}
+
 ExprValue ExprEvaluator::evaluateArithmetic(TDBFExprNode& node) {
     const ExprValue l = evaluate(*node.left);
     const ExprValue r = evaluate(*node.right);
@@ -315,7 +330,7 @@ ExprValue ExprEvaluator::evaluateArithmetic(TDBFExprNode& node) {
     // a date moves by a number of days, numbers are combined (a number
     // literal's text is read as a number here).
     if (isCharacterType(node.dataType)) {
-        return ExprValue::text(toText(l, rules_.dateFormat) + toText(r, rules_.dateFormat));
+        return joinTexts(l, r);
     }
     const bool leftTemporal = isTemporalType(node.left->dataType);
     const bool rightTemporal = isTemporalType(node.right->dataType);

@@ -35,6 +35,8 @@ class ExprEvaluator {
     ExprValue readField(const ExprField& field) const;
     ExprValue evaluateOperator(TDBFExprNode& node);
     ExprValue evaluateArithmetic(TDBFExprNode& node);
+    // "+" of two texts, cut at the function results' longest text.
+    ExprValue joinTexts(const ExprValue& left, const ExprValue& right) const;
     bool equal(const ExprValue& left, const ExprValue& right) const;
     // The equality of two character texts (Null as such); nullopt when an
     // operand is no character field or text constant.

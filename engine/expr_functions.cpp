@@ -1,7 +1,6 @@
 #include "engine/expr_functions.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -20,7 +19,7 @@ struct FunctionName {
     ExprFunction function;
 };
 
-constexpr std::array<FunctionName, 42> kFunctionNames{{
+constexpr FunctionName kFunctionNames[] = {
     {"UPPER", ExprFunction::Upper},
     {"LOWER", ExprFunction::Lower},
     {"ANSIUPPER", ExprFunction::AnsiUpper},
@@ -63,7 +62,11 @@ constexpr std::array<FunctionName, 42> kFunctionNames{{
     {"MAX", ExprFunction::Max},
     {"AVG", ExprFunction::Avg},
     {"COUNT", ExprFunction::Count},
-}};
+};
+
+// DESCEND of a date: this number minus the date's Julian day number, so that
+// later dates sort first; a blank date gives the number itself.
+constexpr int64_t kDescendDateBase = 5231808;
 
 bool isAggregate(ExprFunction f) {
     switch (f) {
@@ -352,7 +355,7 @@ ExprValue descend(Call& call) {
         case ValueKind::Null:
             if (isTemporalType(arg.dataType)) {
                 call.setWidth(10);
-                return ExprValue::integer(5231808);
+                return ExprValue::integer(kDescendDateBase);
             }
             if (isCharacterType(arg.dataType)) {
                 return ExprValue::text(
@@ -364,9 +367,9 @@ ExprValue descend(Call& call) {
                 return ExprValue::boolean(false);
             throw Exception("Field type for DESCEND() not avaliable!");
         case ValueKind::DateTime:
-            // 5231808 minus the Julian day number: later dates sort first.
             call.setWidth(10);
-            return ExprValue::integer(2816789 - static_cast<int64_t>(std::floor(v.floatValue())));
+            return ExprValue::integer(kDescendDateBase - kJulianDayOfDateTimeBase -
+                                      static_cast<int64_t>(std::floor(v.floatValue())));
         case ValueKind::String: {
             std::string text(v.stringValue());
             for (char& c : text) {

@@ -11,6 +11,9 @@ namespace quorvel::engine {
 // which reads as 0 or as the empty text, unlike Null.
 enum class ValueKind { Null, Empty, Boolean, Integer, Float, String, DateTime };
 
+// The Julian day number of 30 December 1899, day 0 of a date-time value.
+inline constexpr int64_t kJulianDayOfDateTimeBase = 2415019;
+
 // One value of an expression. A string either borrows its characters (record
 // bytes, a constant of the compiled tree) or owns them; borrowing keeps field
 // reads free of allocation while a record is tested. A date-time counts days

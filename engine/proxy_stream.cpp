@@ -15,6 +15,9 @@ namespace quorvel::engine {
 
 namespace {
 
+// LoadFromFile reads its source in pieces of this size.
+constexpr std::size_t kLoadChunkSize = 61440;
+
 int openFlags(unsigned accessNumber) {
     switch (accessNumber & 0x03) {
         case 1:
@@ -127,6 +130,17 @@ std::int64_t TProxyStream::Read(void* buffer, std::int64_t count) {
     return ::read(handle_, buffer, static_cast<size_t>(count));
 }
 
+bool TProxyStream::writeRefused(std::int64_t offset, std::int64_t count) {
+    if (!WriteFault) {
+        return false;
+    }
+    const int error = WriteFault(offset, count);
+    if (error != 0) {
+        errno = error;
+    }
+    return error != 0;
+}
+
 std::int64_t TProxyStream::Write(const void* buffer, std::int64_t count) {
     if (ProxyStreamType == TProxyStreamType::pstInnerStream) {
         const std::int64_t put = WriteAt(innerPos_, buffer, count);
@@ -134,6 +148,9 @@ std::int64_t TProxyStream::Write(const void* buffer, std::int64_t count) {
         return put;
     }
     const std::int64_t position = ::lseek(handle_, 0, SEEK_CUR);
+    if (writeRefused(position, count)) {
+        return -1;
+    }
     const std::int64_t put = ::write(handle_, buffer, static_cast<size_t>(count));
     if (OnTrace && put >= 0) {
         ProxyStreamEvent e;
@@ -178,6 +195,9 @@ std::int64_t TProxyStream::ReadAt(std::int64_t offset, void* buffer, std::int64_
 }
 
 std::int64_t TProxyStream::WriteAt(std::int64_t offset, const void* buffer, std::int64_t count) {
+    if (writeRefused(offset, count)) {
+        return -1;
+    }
     std::int64_t total = 0;
     if (ProxyStreamType == TProxyStreamType::pstInnerStream) {
         if (!innerOpen_ || offset < 0) {
@@ -286,32 +306,38 @@ void TProxyStream::LoadFromFile(const std::string& name) {
     if (source < 0) {
         throw EDatabaseError("TProxyStream.LoadFromFile: Open error \"" + name + "\"");
     }
-    std::vector<unsigned char> chunk(61440);
-    if (ProxyStreamType == TProxyStreamType::pstInnerStream) {
-        inner_.clear();
-    } else {
-        Seek(0, TSeekOrigin::soBeginning);
-        Truncate();
-    }
-    std::int64_t position = 0;
+    // The whole source is read before the content is touched: a read error
+    // part way leaves the content as it was.
+    std::vector<unsigned char> content;
+    std::vector<unsigned char> chunk(kLoadChunkSize);
     for (;;) {
         const ssize_t got = ::read(source, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
+        if (got < 0) {
+            const int error = errno;
+            ::close(source);
+            throw EDatabaseError("TProxyStream.LoadFromFile: Read error \"" + name +
+                                 "\": " + std::strerror(error));
+        }
+        if (got == 0) {
             break;
         }
-        if (ProxyStreamType == TProxyStreamType::pstInnerStream) {
-            inner_.insert(inner_.end(), chunk.begin(), chunk.begin() + got);
-        } else if (WriteAt(position, chunk.data(), got) != got) {
-            ::close(source);
-            throw EDatabaseError(std::string("TDbfTable: ") + std::strerror(errno));
-        }
-        position += got;
+        content.insert(content.end(), chunk.begin(), chunk.begin() + got);
     }
     ::close(source);
-    innerPos_ = 0;
+    if (ProxyStreamType == TProxyStreamType::pstInnerStream) {
+        inner_ = std::move(content);
+        innerPos_ = 0;
+        return;
+    }
+    errno = 0;
+    const auto size = static_cast<std::int64_t>(content.size());
+    if (Seek(0, TSeekOrigin::soBeginning) != 0 || !Truncate() ||
+        (size > 0 && WriteAt(0, content.data(), size) != size)) {
+        throw EDatabaseError(std::string("TDbfTable: ") + std::strerror(errno != 0 ? errno : EIO));
+    }
 }
 
 }  // namespace quorvel::engine

@@ -38,6 +38,10 @@ class TProxyStream {
     TAccessMode AccessMode;
     // Called for every write, lock and unlock (optional).
     std::function<void(const ProxyStreamEvent&)> OnTrace;
+    // Asked before every write (optional): a result other than 0 fails the
+    // write with that errno before any byte reaches the file. Tests use it
+    // to fail a chosen write, as a full disk or a broken medium would.
+    std::function<int(std::int64_t offset, std::int64_t count)> WriteFault;
 
     // pstFile: opens FileName with the access number (never creates it) and
     // takes the share lock (flock) the number asks for. pstInnerStream:
@@ -65,7 +69,8 @@ class TProxyStream {
     bool LockRange(std::int64_t offset, std::int64_t length);
     bool UnlockRange(std::int64_t offset, std::int64_t length);
 
-    // Replaces the content by the named file's content.
+    // Replaces the content by the named file's content. A file that cannot be
+    // opened or read raises EDatabaseError and leaves the content as it was.
     void LoadFromFile(const std::string& name);
 
     // The owned in-memory stream (pstInnerStream).
@@ -73,6 +78,8 @@ class TProxyStream {
     int Handle() const { return handle_; }
 
   private:
+    // Whether WriteFault fails this write (errno is set then).
+    bool writeRefused(std::int64_t offset, std::int64_t count);
     // Reports a lock or unlock to OnTrace, when a test listens.
     void traceLock(ProxyStreamEvent::Kind kind, std::int64_t offset, std::int64_t length,
                    bool granted);

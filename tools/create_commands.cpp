@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/dbf_structure.h"
 #include "engine/errors.h"
 #include "store/issue_schema.h"
 #include "tools/tool_table.h"
+#include "tools/usage_error.h"
 
 namespace quorvel::tools {
 
@@ -79,8 +81,27 @@ void claimNewFile(const std::string& path) {
     ::close(fd);
 }
 
+// A record longer than the cursor's buffer makes a table that every later
+// command refuses to open ("BufferSize too small!"): refuse it here instead.
+void refuseUnopenableRecord(const std::vector<FieldSpec>& fields) {
+    long recordLength = 1;  // the deletion flag
+    for (const FieldSpec& field : fields) {
+        recordLength += engine::fieldWidth(field.type, field.length, field.length & 0xFF,
+                                           engine::xBaseVersion::xBaseIII)
+                            .value_or(0);
+    }
+    const long limit = store::table_settings::kBufferSize;
+    if (recordLength > limit) {
+        throw UsageError("the fields make a record of " + std::to_string(recordLength) +
+                         " bytes (deletion flag included); a table can be opened with records "
+                         "of at most " +
+                         std::to_string(limit) + " bytes");
+    }
+}
+
 void createTable(const std::string& path, const std::vector<FieldSpec>& fields,
                  const ToolOptions& options) {
+    refuseUnopenableRecord(fields);
     refuseExisting(path);
     claimNewFile(path);
     try {

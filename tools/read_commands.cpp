@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/dbf_layout.h"
 #include "engine/errors.h"
 #include "tools/field_json.h"
 #include "tools/json_text.h"
@@ -14,10 +15,7 @@ namespace quorvel::tools {
 namespace {
 
 // The header bytes info reports: the version byte and the two lengths.
-constexpr int kVersionOffset = 0;
-constexpr int kHeaderLengthOffset = 8;
-constexpr int kRecordLengthOffset = 10;
-constexpr int kHeaderBytesRead = 12;
+constexpr int kHeaderBytesRead = engine::kRecordLengthOffset + 2;
 
 const char* versionName(engine::xBaseVersion version) {
     switch (version) {
@@ -41,14 +39,10 @@ const char* versionName(engine::xBaseVersion version) {
     return "xUnknown";
 }
 
-int littleEndian16(const unsigned char* bytes) {
-    return bytes[0] | (bytes[1] << 8);
-}
-
-// Opens the table as the program does and, with --filter, switches filtering
+// Opens the table for reading only and, with --filter, switches filtering
 // off, sets the text and switches it on.
 std::unique_ptr<engine::TDbfTable> openFiltered(const ToolOptions& options, CodePage& codePage) {
-    auto table = openToolTable(options);
+    auto table = openToolTableForReading(options);
     if (options.filter) {
         table->SetFiltered(false);
         table->SetFilter(codePage.fromUtf8(*options.filter));
@@ -70,17 +64,19 @@ void walkVisible(const ToolOptions& options, CodePage& codePage,
 }  // namespace
 
 void runInfo(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
-    auto table = openToolTable(options);
+    auto table = openToolTableForReading(options);
     unsigned char header[kHeaderBytesRead] = {};
     if (table->ProxyStream().ReadAt(0, header, kHeaderBytesRead) != kHeaderBytesRead) {
         throw EDatabaseError("TDbfTable: cannot read the header of \"" + options.path + "\"");
     }
     std::string json = "{\"file\":" + jsonString(options.path);
-    json += ",\"version\":" + std::to_string(header[kVersionOffset]);
+    json += ",\"version\":" + std::to_string(header[engine::kVersionOffset]);
     json += ",\"format\":" + jsonString(versionName(table->DbfVersion()));
     json += ",\"records\":" + std::to_string(table->RecordCount());
-    json += ",\"header_length\":" + std::to_string(littleEndian16(header + kHeaderLengthOffset));
-    json += ",\"record_length\":" + std::to_string(littleEndian16(header + kRecordLengthOffset));
+    json += ",\"header_length\":" +
+            std::to_string(engine::readU16(header + engine::kHeaderLengthOffset));
+    json += ",\"record_length\":" +
+            std::to_string(engine::readU16(header + engine::kRecordLengthOffset));
     json += ",\"fields\":[";
     for (int i = 0; i < table->FieldCount(); ++i) {
         const engine::TDbfFieldDef& field = table->Fields(i);

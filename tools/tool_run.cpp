@@ -55,16 +55,18 @@ void runCommand(const ToolOptions& options, CodePage& codePage, std::ostream& ou
 }
 
 // Engine messages can quote table bytes (a field name, a piece of a filter);
-// those are turned into UTF-8 like every other text the tool prints.
+// those are turned into UTF-8 like every other text the tool prints, with
+// control characters made visible, so a failure is always one line.
 std::string printable(const std::string& message, CodePage* codePage) {
-    if (isValidUtf8(message)) {
-        return message;
+    const std::string visible = visibleControlCharacters(message);
+    if (isValidUtf8(visible)) {
+        return visible;
     }
     if (codePage != nullptr) {
-        return codePage->toUtf8(message);
+        return codePage->toUtf8(visible);
     }
     std::string ascii;
-    for (char c : message) {
+    for (char c : visible) {
         ascii += static_cast<unsigned char>(c) < 0x80 ? c : '?';
     }
     return ascii;
@@ -81,7 +83,7 @@ int runTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
         out.flush();
         return kExitSuccess;
     } catch (const UsageError& e) {
-        err << kProgramName << ": " << e.what() << "\n\n" << kToolUsage;
+        err << kProgramName << ": " << printable(e.what(), nullptr) << "\n\n" << kToolUsage;
         return kExitUsage;
     } catch (const Exception& e) {
         out.flush();

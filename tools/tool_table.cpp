@@ -36,11 +36,19 @@ std::unique_ptr<engine::TDbfNtxTable> makeToolTable(const ToolOptions& options) 
     return table;
 }
 
-std::unique_ptr<engine::TDbfNtxTable> openToolTable(const ToolOptions& options) {
+std::unique_ptr<engine::TDbfNtxTable> openToolTable(const ToolOptions& options,
+                                                    TableAccess access) {
     auto table = makeToolTable(options);
+    if (access == TableAccess::readOnly) {
+        table->SetAccessMode(engine::TAccessMode::kShareDenyWrite);
+    }
     table->SetSetDeleted(!options.all);
     table->Open();
     return table;
+}
+
+std::unique_ptr<engine::TDbfNtxTable> openToolTableForReading(const ToolOptions& options) {
+    return openToolTable(options, TableAccess::readOnly);
 }
 
 }  // namespace quorvel::tools

@@ -20,7 +20,21 @@ std::string tableNameForPath(const std::string& path);
 // not yet open. The name is options.tableName or the one of the path.
 std::unique_ptr<engine::TDbfNtxTable> makeToolTable(const ToolOptions& options);
 
-// makeToolTable, showing deleted records when options.all, and opened.
-std::unique_ptr<engine::TDbfNtxTable> openToolTable(const ToolOptions& options);
+// How a command opens its table.
+enum class TableAccess {
+    // Read and write, exclusively, as the program does.
+    readWrite,
+    // Read only, others may read too: the file is never written, not even
+    // the end-of-file marker at Close. For the commands that only read.
+    readOnly,
+};
+
+// makeToolTable, showing deleted records when options.all, opened with the
+// given access.
+std::unique_ptr<engine::TDbfNtxTable> openToolTable(const ToolOptions& options,
+                                                    TableAccess access = TableAccess::readWrite);
+
+// openToolTable for reading only (info, list, count, export).
+std::unique_ptr<engine::TDbfNtxTable> openToolTableForReading(const ToolOptions& options);
 
 }  // namespace quorvel::tools

@@ -235,6 +235,12 @@ TEST(DbfFormat, BrokenFilesAreRefusedWithAMessageNamingTheFile) {
         {"no fields at all", withByte(withU16(base, 8, 33), 32, '\x0D'), "it has no fields"},
         {"unknown field letter", withByte(base, 32 + 11, 'Q'),
          "field \"NAME\" has the unknown type \"Q\""},
+        // Control bytes of the file are shown, never copied into the message.
+        {"control characters in a name and a type",
+         withByte(withByte(withByte(base, 32 + 2, '\n'), 32 + 3, '\x7F'), 32 + 11, '\n'),
+         "field \"NA\\x0A\\x7F\" has the unknown type \"\\x0A\""},
+        {"NUL type", withByte(base, 32 + 11, '\0'),
+         "field \"NAME\" has the unknown type \"\\x00\""},
     };
     TempFolder dir;
     const std::string path = dir.file("bad.dbf");
@@ -251,6 +257,7 @@ TEST(DbfFormat, BrokenFilesAreRefusedWithAMessageNamingTheFile) {
             const std::string message = e.what();
             EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
             EXPECT_NE(message.find(c.expectedTail), std::string::npos) << message;
+            EXPECT_EQ(message.find_first_of(std::string("\n\r\0\x7F", 4)), std::string::npos);
         }
         EXPECT_FALSE(table.Active());
         EXPECT_EQ(table.RecNo(), -1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
 #include "tests/engine/dbf_test_support.h"
@@ -219,3 +221,73 @@ TEST(MemoryRegistry, TracksBlocksAndRefusesZeroBytesForAnOwner) {
     registry.Free(nullptr);
     EXPECT_EQ(registry.BlockCount(), before);
 }
+
+// ---- the end-of-file marker at Close ----------------------------------------------
+
+namespace {
+
+struct UpkeepCase {
+    const char* name;
+    bool endMarker;
+    std::string trailing;                    // bytes after the records (and marker)
+    std::function<void(TDbfTable&)> action;  // run between Open and Close
+    bool changesFile;
+    bool markerAdded;  // the file ends with a new marker after Close
+};
+
+void readOnly(TDbfTable& t) {
+    for (t.First(); !t.Eof(); t.Next()) {
+    }
+}
+
+void refusedEdit(TDbfTable& t) {
+    t.Edit();
+    EXPECT_THROW(t.SetEditText(1, "30/02/2024"), EConvertError);
+}
+
+void postedEdit(TDbfTable& t) {
+    t.Edit();
+    t.SetEditText(0, "omega");
+    t.Post();
+}
+
+class EndOfFileUpkeepTest : public ::testing::TestWithParam<UpkeepCase> {};
+
+}  // namespace
+
+// A torn last record (9 of its 15 bytes) is never completed into a record, and
+// a table that was only read leaves its file as it found it.
+TEST_P(EndOfFileUpkeepTest, CloseWritesTheMarkerOnlyAfterWritesAndAWholeLastRecord) {
+    const UpkeepCase& c = GetParam();
+    TempFolder dir;
+    const std::string path = dir.file("t.dbf");
+    const std::string before = twoRecords(c.endMarker).build() + c.trailing;
+    writeFile(path, before);
+    TDbfNtxTable table("maindb");
+    configureAsProgram(table, path);
+    table.Open();
+    c.action(table);
+    table.Close();
+    const std::string after = readFile(path);
+    if (!c.changesFile) {
+        EXPECT_EQ(after, before);
+        return;
+    }
+    EXPECT_EQ(after.substr(97, 15), " omega 20090101");
+    EXPECT_EQ(after.size(), before.size() + (c.markerAdded ? 1 : 0));
+    EXPECT_EQ(after.substr(97 + 15), before.substr(97 + 15) + (c.markerAdded ? "\x1A" : ""));
+    table.Open();
+    EXPECT_EQ(table.RecordCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, EndOfFileUpkeepTest,
+    ::testing::Values(
+        UpkeepCase{"read_without_marker", false, "", readOnly, false, false},
+        UpkeepCase{"read_torn_tail", false, " gamma 20", readOnly, false, false},
+        UpkeepCase{"refused_edit_torn_tail", false, " gamma 20", refusedEdit, false, false},
+        UpkeepCase{"refused_edit_without_marker", false, "", refusedEdit, false, false},
+        UpkeepCase{"posted_edit_torn_tail", false, " gamma 20", postedEdit, true, false},
+        UpkeepCase{"posted_edit_with_marker", true, "", postedEdit, true, false},
+        UpkeepCase{"posted_edit_without_marker", false, "", postedEdit, true, true}),
+    [](const ::testing::TestParamInfo<UpkeepCase>& info) { return info.param.name; });

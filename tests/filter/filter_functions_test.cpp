@@ -224,5 +224,21 @@ TEST(FunctionFilters, HugeWidthsAreBounded) {
               2 + static_cast<size_t>(kMaxFunctionTextLength));
 }
 
+// Text joined with "+" is cut where the functions cut theirs, keeping its
+// beginning; below that length nothing is lost.
+TEST(FunctionFilters, JoinedTextIsBoundedLikeFunctionResults) {
+    FakeTable table = makeIssueTable();
+    const auto max = static_cast<size_t>(kMaxFunctionTextLength);
+    std::string joined = "SPACE(65535)";
+    for (int i = 0; i < 199; ++i) {
+        joined += "+SPACE(65535)";
+    }
+    EXPECT_EQ(valueOf(table, joined), "S:" + std::string(max, ' '));
+    EXPECT_EQ(valueOf(table, "'ab'+SPACE(65534)+'cd'"), "S:ab" + std::string(max - 2, ' '));
+    EXPECT_EQ(valueOf(table, "SPACE(65534)+'xyz'"), "S:" + std::string(max - 1, ' ') + "x");
+    EXPECT_EQ(valueOf(table, "'ab'+'cd'"), "S:abcd");
+    EXPECT_EQ(valueOf(table, "PRODUCT+'-'+STATUS"), "S:Editor-Open");
+}
+
 }  // namespace
 }  // namespace quorvel::engine::testing

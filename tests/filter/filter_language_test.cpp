@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/expr_scanner.h"
@@ -345,7 +347,7 @@ TEST(FilterScanner, KeepsAtMost256CharactersOfAString) {
               (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
-TEST(FilterCompare, LikeTriesEveryPlaceARunCanEnd) {
+TEST(FilterCompare, LikeFindsAMatchWheneverOneExists) {
     struct Case {
         const char* value;
         const char* pattern;
@@ -366,12 +368,66 @@ TEST(FilterCompare, LikeTriesEveryPlaceARunCanEnd) {
         {"aa", "%a%a%a%", false},
         {"mississippi", "m%iss%ppi", true},
         {"abc", "ABC", false},
+        // Pieces longer than a few characters, with borders of their own.
+        {"xxabcabcabdyy", "%abcabcabd%", true},
+        {"xxabcabcabcyy", "%abcabcabd%", false},
+        {"aaaaaaaaaaaaaaaaaab", "%aaaaaaaaab", true},
+        {"aaaaaaaaaaaaaaaaaaa", "%aaaaaaaaab%", false},
+        // Pieces with "_", at the ends and between two "%".
+        {"xa1cya9bz", "%a_b%", true},
+        {"xa1cya9cz", "%a_b%", false},
+        {"abcdefghijklmnopq", "%e_ghijklmnop_", true},
+        {"zzXefghijklmnoq-zz", "%X_fghijklmnop_%", false},
+        {"zzXefghijklmnop-Xefghijklmnop-zz", "%e_ghijklmnop-X%", true},
+        {"ab", "%___%", false},
+        {"abc", "%___%", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(likeMatch(c.value, c.pattern, false), c.matches) << c.value << " " << c.pattern;
     }
     EXPECT_TRUE(likeMatch("abc", "ABC", true));
     EXPECT_TRUE(likeMatch("\xe9t\xe9", "\xc9T%", true));
+}
+
+namespace {
+
+// LIKE by its definition: every way of letting each "%" take a run of the
+// value, tried one by one.
+bool likeByDefinition(std::string_view value, std::string_view pattern) {
+    if (pattern.empty()) {
+        return value.empty();
+    }
+    if (pattern[0] == '%') {
+        for (size_t skip = 0; skip <= value.size(); ++skip) {
+            if (likeByDefinition(value.substr(skip), pattern.substr(1))) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return !value.empty() && (pattern[0] == '_' || pattern[0] == value[0]) &&
+           likeByDefinition(value.substr(1), pattern.substr(1));
+}
+
+}  // namespace
+
+TEST(FilterCompare, LikeAgreesWithItsDefinitionOnEveryShortCase) {
+    // Every value of up to 6 letters a and b against patterns drawn from a,
+    // b, "_" and "%".
+    std::mt19937 random(20240501);
+    const char pieces[] = {'a', 'b', '_', '%'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string value(random() % 7, 'a');
+        for (char& c : value) {
+            c = random() % 2 ? 'a' : 'b';
+        }
+        std::string pattern(random() % 7, 'a');
+        for (char& c : pattern) {
+            c = pieces[random() % 4];
+        }
+        ASSERT_EQ(likeMatch(value, pattern, false), likeByDefinition(value, pattern))
+            << "'" << value << "' LIKE '" << pattern << "'";
+    }
 }
 
 TEST(FilterCompare, GeneralComparisonOrdersValues) {

@@ -14,6 +14,12 @@ quorvel-dbf create status.dbf --field A:C:1
 quorvel-dbf create STATUS.DBF --schema status
 quorvel-dbf list status.dbf
 
+# A record must fit the buffer every table is opened with (4096 bytes, the
+# deletion flag included): a wider one is refused before any file is made.
+quorvel-dbf create wide.dbf --field A:C:4096
+quorvel-dbf create widest.dbf --field A:C:4000 --field B:C:87 --field DAY:D:8
+quorvel-dbf count widest.dbf
+
 # new-database makes both tables, or neither when one of the names is taken.
 quorvel-dbf new-database db
 @text db/.keep
