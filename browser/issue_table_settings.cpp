@@ -1,21 +1,11 @@
 #include "browser/issue_table_settings.h"
 
-#include "engine/dbf_table.h"
-#include "store/issue_schema.h"
+#include "engine/program_table_settings.h"
 
 namespace quorvel::browser {
 
 void configureIssueTable(engine::TDbfTable& table, const std::string& shortDateFormat) {
-    namespace ts = store::table_settings;
-    table.SetDbfVersion(engine::xBaseVersion::xBaseIII);
-    table.SetAccessMode(ts::kAccessMode);
-    table.SetLockProtocol(engine::LockProtocolType::lpClipperLock);
-    table.SetWaitBusyRes(ts::kWaitBusyRes);
-    table.SetBufferSize(ts::kBufferSize);
-    table.SetSetDeleted(ts::kSetDeleted);
-    table.SetTrimCType(ts::kTrimCType);
-    table.SetFastPostRecord(ts::kFastPostRecord);
-    table.SetShortDateFormat(shortDateFormat);
+    engine::configureProgramTable(table, shortDateFormat);
 }
 
 std::string engineShortDateFormat(const QString& qtDateFormat) {

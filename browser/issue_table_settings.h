@@ -12,8 +12,8 @@ class TDbfTable;
 namespace quorvel::browser {
 
 // Gives a table object the settings every issue and status table is opened
-// with (dBASE III, read-write and exclusive, Clipper locks, deleted records
-// hidden, trailing blanks stripped) and the user's short date format.
+// with and the user's short date format: engine::configureProgramTable, the
+// one place those settings are written down.
 void configureIssueTable(engine::TDbfTable& table, const std::string& shortDateFormat);
 
 // The engine's date pattern (d, dd, M, MM, yyyy and literal separators) for a

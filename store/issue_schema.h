@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/program_table_settings.h"
+
 namespace quorvel::store {
 
 struct FieldDefinition {
@@ -161,27 +163,9 @@ static_assert(recordLength(kFields) == kRecordLength);
 
 }  // namespace status_table
 
-// How the three tables are opened: dBASE III, no index, no memo file, no
-// encryption, read-write with exclusive sharing, Clipper locks, deleted records
-// hidden, trailing blanks of character values stripped, records posted at once.
+// How the three tables are opened: engine/program_table_settings.h.
 namespace table_settings {
-
-inline constexpr int kBufferSize = 4096;
-inline constexpr int kAccessReadWrite = 0x02;
-inline constexpr int kShareExclusive = 0x10;
-inline constexpr int kAccessMode = kAccessReadWrite | kShareExclusive;  // 18
-inline constexpr int kWaitBusyRes = 3000;                               // milliseconds
-inline constexpr bool kSetDeleted = true;
-inline constexpr bool kTrimCType = true;
-inline constexpr bool kTrimInLocate = true;
-inline constexpr bool kFastPostRecord = true;
-inline constexpr bool kUseIndex = false;
-inline constexpr bool kUseMemo = false;
-inline constexpr bool kUseEncryption = false;
-inline constexpr char kDbfVersion[] = "xBaseIII";
-inline constexpr char kLockProtocol[] = "lpClipperLock";
-static_assert(kAccessMode == 18);
-
+inline constexpr int kAccessMode = engine::program_table::kAccessMode;  // 18
 }  // namespace table_settings
 
 }  // namespace quorvel::store

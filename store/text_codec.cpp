@@ -1,6 +1,7 @@
 #include "store/text_codec.h"
 
 #include "engine/errors.h"
+#include "store/code_page_policy.h"
 
 #include <QHash>
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 
 namespace quorvel::store {
 
@@ -73,56 +75,29 @@ struct TextCodec::Tables {
         buildSingleByteTables();
     }
 
-    // A code page is taken as one byte per character when every byte on its own
-    // is either one character or invalid; a byte that starts a longer sequence
-    // (iconv says "incomplete") marks a code page of several bytes.
+    // The shared policy's tables (store/code_page_policy.h), copied into
+    // arrays the grids can read without a lookup.
     void buildSingleByteTables() {
         encodeLatin1.fill(-1);
-        std::array<bool, 256> defined{};
-        for (int b = 0; b < 256; ++b) {
-            char in = static_cast<char>(b);
-            char16_t out[4] = {};
-            char* inPtr = &in;
-            size_t inLeft = 1;
-            char* outPtr = reinterpret_cast<char*>(out);
-            size_t outLeft = sizeof(out);
-            toUnicode->reset();
-            const size_t result = ::iconv(toUnicode->get(), &inPtr, &inLeft, &outPtr, &outLeft);
-            if (result == static_cast<size_t>(-1)) {
-                if (errno == EINVAL) {
-                    return;
-                }
-                decodeTable[static_cast<size_t>(b)] = static_cast<char16_t>(b);
-                continue;
-            }
-            if (sizeof(out) - outLeft != sizeof(char16_t)) {
-                return;
-            }
-            decodeTable[static_cast<size_t>(b)] = out[0];
-            defined[static_cast<size_t>(b)] = true;
+        const std::optional<SingleByteCodePage> page =
+            SingleByteCodePage::load(codePage.toStdString());
+        if (!page) {
+            return;
         }
         singleByte = true;
-        asciiCompatible = true;
-        for (int b = 0; b < 0x80; ++b) {
-            if (decodeTable[static_cast<size_t>(b)] != b) {
-                asciiCompatible = false;
+        asciiCompatible = page->asciiCompatible();
+        for (int b = 0; b < 256; ++b) {
+            decodeTable[static_cast<size_t>(b)] =
+                static_cast<char16_t>(page->decode(static_cast<unsigned char>(b)));
+        }
+        for (char32_t c = 0; c < 256; ++c) {
+            if (const auto byte = page->encode(c)) {
+                encodeLatin1[c] = *byte;
             }
         }
-        // Defined bytes first, so an undefined byte never takes over a character
-        // that the code page has a byte of its own for.
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int b = 0; b < 256; ++b) {
-                if (defined[static_cast<size_t>(b)] != (pass == 0)) {
-                    continue;
-                }
-                const char16_t c = decodeTable[static_cast<size_t>(b)];
-                if (c < 256) {
-                    if (encodeLatin1[c] < 0) {
-                        encodeLatin1[c] = b;
-                    }
-                } else if (!encodeOther.contains(c)) {
-                    encodeOther.insert(c, static_cast<char>(b));
-                }
+        for (const char16_t c : decodeTable) {
+            if (c >= 256) {
+                encodeOther.insert(c, static_cast<char>(*page->encode(c)));
             }
         }
     }

@@ -11,13 +11,16 @@ namespace quorvel::store {
 // Converts between the 8-bit text of tables, list files and language files and
 // Unicode, through iconv, for one code page (an iconv name such as "CP1252").
 //
+// Bytes and characters that do not convert follow the code-page policy the
+// program shares with the command-line tool (store/code_page_policy.h): an
+// undefined byte reads as the character of the same number and goes back to
+// that byte; a character the code page cannot hold encodes as "?"; a broken
+// sequence of a multi-byte code page reads as U+FFFD.
+//
 // The grids decode every shown cell, so a code page of one byte per character
 // is turned into lookup tables once, and pure ASCII text is copied directly.
-// A byte the code page leaves undefined decodes to the character of the same
-// number and encodes back to that byte, so such bytes survive a trip through an
-// editor; a character the code page cannot hold encodes as "?". Other code pages
-// (several bytes per character) go through iconv on every call, with a text cut
-// in the middle of a character decoding to U+FFFD for the broken tail.
+// Other code pages (several bytes per character) go through iconv on every
+// call.
 //
 // Copies share the tables; a code page of several bytes per character guards its
 // iconv state, so one codec may be used from several threads.

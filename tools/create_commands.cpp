@@ -11,6 +11,7 @@
 
 #include "engine/dbf_structure.h"
 #include "engine/errors.h"
+#include "engine/program_table_settings.h"
 #include "store/issue_schema.h"
 #include "tools/tool_table.h"
 #include "tools/usage_error.h"
@@ -90,7 +91,7 @@ void refuseUnopenableRecord(const std::vector<FieldSpec>& fields) {
                                            engine::xBaseVersion::xBaseIII)
                             .value_or(0);
     }
-    const long limit = store::table_settings::kBufferSize;
+    const long limit = engine::program_table::kBufferSize;
     if (recordLength > limit) {
         throw UsageError("the fields make a record of " + std::to_string(recordLength) +
                          " bytes (deletion flag included); a table can be opened with records "

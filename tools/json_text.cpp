@@ -79,6 +79,17 @@ std::string jsonString(std::string_view utf8) {
             ++at;
             continue;
         }
+        if (length == 2 && static_cast<unsigned char>(utf8[at]) == 0xC2 &&
+            static_cast<unsigned char>(utf8[at + 1]) < 0xA0) {
+            // U+0080 to U+009F, control characters (an undefined byte of the
+            // code page reads as one): written visibly, like those below 0x20.
+            const auto c = static_cast<unsigned char>(utf8[at + 1]);
+            out += "\\u00";
+            out += kHex[(c >> 4) & 0xF];
+            out += kHex[c & 0xF];
+            at += length;
+            continue;
+        }
         if (length > 1) {
             out.append(utf8.substr(at, length));
             at += length;

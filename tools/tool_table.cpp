@@ -2,11 +2,9 @@
 
 #include <cctype>
 
-#include "store/issue_schema.h"
+#include "engine/program_table_settings.h"
 
 namespace quorvel::tools {
-
-namespace settings = store::table_settings;
 
 std::string tableNameForPath(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
@@ -24,15 +22,8 @@ std::string tableNameForPath(const std::string& path) {
 std::unique_ptr<engine::TDbfNtxTable> makeToolTable(const ToolOptions& options) {
     auto table = std::make_unique<engine::TDbfNtxTable>(
         options.tableName ? *options.tableName : tableNameForPath(options.path));
+    engine::configureProgramTable(*table, kToolDateFormat);
     table->SetDBFFileName(options.path);
-    table->SetAccessMode(settings::kAccessMode);
-    table->SetBufferSize(settings::kBufferSize);
-    table->SetWaitBusyRes(settings::kWaitBusyRes);
-    table->SetTrimCType(settings::kTrimCType);
-    table->SetFastPostRecord(settings::kFastPostRecord);
-    table->SetSetDeleted(settings::kSetDeleted);
-    table->SetDbfVersion(engine::xBaseVersion::xBaseIII);
-    table->SetShortDateFormat(kToolDateFormat);
     return table;
 }
 

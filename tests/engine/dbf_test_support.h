@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/dbf_table.h"
+#include "engine/program_table_settings.h"
 
 namespace quorvel::engine::test {
 
@@ -125,14 +126,8 @@ inline std::string pad(const std::string& text, size_t width) {
 
 // A table object set up as the program sets up its tables.
 inline void configureAsProgram(TDbfTable& t, const std::string& path) {
+    configureProgramTable(t, "dd/MM/yyyy");
     t.SetDBFFileName(path);
-    t.SetAccessMode(18);
-    t.SetSetDeleted(true);
-    t.SetTrimCType(true);
-    t.SetFastPostRecord(true);
-    t.SetBufferSize(4096);
-    t.SetWaitBusyRes(3000);
-    t.SetShortDateFormat("dd/MM/yyyy");
 }
 
 // Number of file descriptors this process holds open.

@@ -1,8 +1,11 @@
 #include "store/text_codec.h"
 
 #include "engine/errors.h"
+#include "store/code_page_policy.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace quorvel::store {
 namespace {
@@ -31,6 +34,25 @@ TEST(TextCodec, EveryByteSurvivesARoundTrip) {
         }
         EXPECT_EQ(codec.encode(codec.decode(all)), all) << codePage;
     }
+}
+
+// The program and the command-line tool read bytes by one policy: every byte
+// as the shared tables say, an undefined one as the character of its number.
+TEST(TextCodec, ReadsEveryByteAsTheSharedCodePagePolicySays) {
+    for (const char* codePage : {"CP1252", "CP1251", "CP437"}) {
+        const TextCodec codec{QString(codePage)};
+        const std::optional<SingleByteCodePage> page = SingleByteCodePage::load(codePage);
+        ASSERT_TRUE(page.has_value()) << codePage;
+        for (int b = 0; b < 256; ++b) {
+            const QString text = codec.decode(QByteArray(1, static_cast<char>(b)));
+            ASSERT_EQ(text.size(), 1);
+            EXPECT_EQ(static_cast<char32_t>(text[0].unicode()),
+                      page->decode(static_cast<unsigned char>(b)))
+                << codePage << " " << b;
+        }
+    }
+    EXPECT_EQ(TextCodec().decode(QByteArray("\x81")), QString(QChar(0x81)));
+    EXPECT_FALSE(SingleByteCodePage::load("UTF-8").has_value());
 }
 
 TEST(TextCodec, CharactersOutsideTheCodePageBecomeQuestionMarks) {

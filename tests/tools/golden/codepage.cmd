@@ -19,8 +19,11 @@ quorvel-dbf list notes.dbf --codepage CP1251
 quorvel-dbf append notes.dbf "TEXT=say \"hi\" to C:\\temp"
 quorvel-dbf list notes.dbf
 
-# A byte the code page does not define (0x81 in CP1252) reads as U+FFFD
-# instead of hiding the record.
+# A byte the code page does not define (0x81 in CP1252) reads as the
+# character of the same number, shown as \u0081 like every control character,
+# and a value written back keeps the byte: the program reads it the same way.
 quorvel-dbf append notes.dbf "TEXT=odd  byte" --codepage ISO-8859-1
 @hex notes.dbf 159 11
 quorvel-dbf list notes.dbf --filter "TEXT='odd*'"
+quorvel-dbf set notes.dbf 4 "TEXT=odd  again"
+@hex notes.dbf 159 11
