@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "engine/access_mode.h"
 #include "export/code_page_text.h"
 #include "export/document_file.h"
 #include "export/document_writer.h"
@@ -31,10 +30,8 @@ std::string createdNow() {
 void runExport(const ToolOptions& options, CodePage& codePage) {
     const exports::DocumentFormat format = *exports::formatByToolName(options.format);
     exports::CodePageDecoder decoder(options.codePage);
-    auto table = makeToolTable(options);
     // Reading only: other readers may open the table meanwhile, no writer.
-    table->SetAccessMode(engine::TAccessMode::kShareDenyWrite);
-    table->Open();
+    auto table = openToolTableForReading(options);
     if (options.filter) {
         table->SetFiltered(false);
         table->SetFilter(codePage.fromUtf8(*options.filter));

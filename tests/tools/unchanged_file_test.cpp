@@ -45,7 +45,7 @@ const Tail kTails[] = {
 
 struct Command {
     const char* name;
-    std::vector<std::string> arguments;  // "T" stands for the table's path
+    std::vector<std::string> arguments;  // "T": the table's path, "OUT": an output file
     int exitStatus;
 };
 
@@ -56,6 +56,7 @@ const Command kCommands[] = {
     {"list_filtered", {"list", "T", "--filter", "NAME='beta'"}, kExitSuccess},
     {"count", {"count", "T"}, kExitSuccess},
     {"count_bad_filter", {"count", "T", "--filter", "NAME="}, kExitFailure},
+    {"export", {"export", "T", "--format", "csv", "--output", "OUT"}, kExitSuccess},
     {"set_impossible_date", {"set", "T", "1", "DAY=2024-02-30"}, kExitFailure},
     {"set_missing_record", {"set", "T", "3", "NAME=x"}, kExitFailure},
     {"set_unknown_field", {"set", "T", "1", "NOSUCH=x"}, kExitFailure},
@@ -85,7 +86,7 @@ TEST_P(UnchangedFileTest, TheFileKeepsEveryByte) {
 
     std::vector<std::string> arguments;
     for (const std::string& a : command.arguments) {
-        arguments.push_back(a == "T" ? path : a);
+        arguments.push_back(a == "T" ? path : a == "OUT" ? dir.file("out.csv") : a);
     }
     // Twice: a first run that changed the file would show in the second.
     for (int run = 0; run < 2; ++run) {
