@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -50,6 +51,12 @@ QString QtDesktopServices::saveFileName(QWidget* parent, const QString& caption,
 
 QColor QtDesktopServices::pickColour(QWidget* parent, const QColor& initial) {
     return QColorDialog::getColor(initial, parent);
+}
+
+std::optional<QFont> QtDesktopServices::pickFont(QWidget* parent, const QFont& initial) {
+    bool chosen = false;
+    const QFont font = QFontDialog::getFont(&chosen, initial, parent);
+    return chosen ? std::optional<QFont>(font) : std::nullopt;
 }
 
 QDateTime QtDesktopServices::now() const {

@@ -19,6 +19,7 @@ class QtDesktopServices : public store::DesktopServices {
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QColor pickColour(QWidget* parent, const QColor& initial) override;
+    std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) override;
     QDateTime now() const override;
     QString logOnName() const override;
     bool isAdministrator() const override;

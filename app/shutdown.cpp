@@ -5,6 +5,7 @@
 #include "app/tmainfrm.h"
 #include "app/window_placement.h"
 #include "browser/issue_browser.h"
+#include "links/grid_setup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,8 +23,7 @@ Shutdown::Shutdown(Tmainfrm& window, browser::IssueBrowser& browser)
 
 void Shutdown::saveWindowAndLayouts() {
     saveWindowPlacement(window_, window_.settingsFile());
-    // The grids show every field in table order until a grid set-up exists;
-    // there is no column layout to save yet.
+    window_.gridSetup().saveLayouts();
 }
 
 void Shutdown::closeMainWindow() {

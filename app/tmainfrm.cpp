@@ -9,6 +9,8 @@
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "links/tdatasetexport.h"
+#include "links/grid_setup.h"
+#include "links/outside_links.h"
 #include "settings/tsettingfrm.h"
 #include "store/settings_file.h"
 #include "translation/qt_form_translator.h"
@@ -218,6 +220,7 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
         std::make_unique<store::SettingsFile>(store::SettingsFile::inProgramFolder(programFolder_));
     createIssueBrowser();
     createExports();
+    createLinks();
     // Close and Exit save the session even after a failed start-up.
     new Shutdown(*this, *browser_);
     runStartupSequence(startupSequence);
@@ -518,6 +521,38 @@ void Tmainfrm::createExports() {
     subexport->setFailureReport(report);
     connect(Export1, &QAction::triggered, this, [this] { mainexport->execute(); });
     connect(Export2, &QAction::triggered, this, [this] { subexport->execute(); });
+}
+
+void Tmainfrm::createLinks() {
+    const auto report = [this](const std::exception& failure) {
+        reportFailure(services_, this, failure);
+    };
+    gridSetup_ = std::make_unique<links::GridSetup>(
+        *this, *sb_panel, links::GridSetup::Grid{maingrid, &browser_->mainModel()},
+        links::GridSetup::Grid{subgrid, &browser_->subModel()}, programFolder_, services_);
+    browser_->setLayoutLoader(
+        [this](QTableView& grid, const QString& file) { gridSetup_->loadLayout(grid, file); });
+    const auto guarded = [report](const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const std::exception& failure) {
+            report(failure);
+        }
+    };
+    connect(TableSetup1, &QAction::triggered, this,
+            [this, guarded] { guarded([this] { gridSetup_->setUpMainGrid(); }); });
+    connect(TableSetup2, &QAction::triggered, this,
+            [this, guarded] { guarded([this] { gridSetup_->setUpSubGrid(); }); });
+
+    links::LinkControls controls;
+    controls.window = this;
+    controls.btn_about = btn_about;
+    controls.web_btn = web_btn;
+    controls.emailbtn = emailbtn;
+    controls.updatebtn = updatebtn;
+    controls.serverlist = serverlist;
+    outsideLinks_ =
+        new links::OutsideLinks(controls, *settingsFile_, services_, versionText(), report, this);
 }
 
 bool Tmainfrm::lowerPanelShown() const {

@@ -40,6 +40,10 @@ using ::Tsettingfrm;
 namespace quorvel::browser {
 class IssueBrowser;
 }
+namespace quorvel::links {
+class GridSetup;
+class OutsideLinks;
+}  // namespace quorvel::links
 
 namespace quorvel::app {
 class ButtonBar;
@@ -87,6 +91,10 @@ class Tmainfrm : public QMainWindow {
     // The behaviour of the grids, product list and filter panel: it owns the
     // tables maindb and subdb of the open database.
     quorvel::browser::IssueBrowser& issueBrowser() { return *browser_; }
+    // "Table Setup" and the column layouts of both grids.
+    quorvel::links::GridSetup& gridSetup() { return *gridSetup_; }
+    // About, Website, Email and "Check for updates", with the about box.
+    quorvel::links::OutsideLinks& outsideLinks() { return *outsideLinks_; }
 
     // The lower panel and its splitter handle are shown and hidden together.
     bool lowerPanelShown() const;
@@ -199,6 +207,7 @@ class Tmainfrm : public QMainWindow {
     void runStartupSequence(const StartupSequence& startupSequence);
     void createIssueBrowser();
     void createExports();
+    void createLinks();
 
     QString programFolder_;
     quorvel::store::DesktopServices& services_;
@@ -209,6 +218,8 @@ class Tmainfrm : public QMainWindow {
     quorvel::editors::Tsubissuefrm* subIssueEditor_ = nullptr;
     quorvel::settings::Tsettingfrm* settingsDialog_ = nullptr;
     std::unique_ptr<quorvel::browser::IssueBrowser> browser_;
+    std::unique_ptr<quorvel::links::GridSetup> gridSetup_;
+    quorvel::links::OutsideLinks* outsideLinks_ = nullptr;
 };
 
 namespace quorvel::app {

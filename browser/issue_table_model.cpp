@@ -59,11 +59,16 @@ QVariant IssueTableModel::data(const QModelIndex& index, int role) const {
         case RecordNumberRole:
             return static_cast<qulonglong>(recordAt(index.row()));
         default:
-            return {};
+            return look_ ? look_->cellData(index.column(), role) : QVariant();
     }
 }
 
 QVariant IssueTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (look_ && orientation == Qt::Horizontal && section >= 0 && section < titles_.size()) {
+        if (QVariant own = look_->titleData(section, role); own.isValid()) {
+            return own;
+        }
+    }
     if (role != Qt::DisplayRole) {
         return {};
     }
@@ -77,6 +82,18 @@ QVariant IssueTableModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     }
     return section == indicatorRow_ ? QVariant(QString(kCurrentRowMarker)) : QVariant(QString());
+}
+
+void IssueTableModel::setColumnLook(std::shared_ptr<const ColumnLook> look) {
+    look_ = std::move(look);
+    if (titles_.isEmpty()) {
+        return;
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (!rows_.empty()) {
+        emit QAbstractTableModel::dataChanged(index(0, 0),
+                                              index(rowCount() - 1, columnCount() - 1));
+    }
 }
 
 Qt::ItemFlags IssueTableModel::flags(const QModelIndex& index) const {

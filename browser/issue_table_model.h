@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/column_look.h"
 #include "engine/table_observer.h"
 #include "store/text_codec.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -78,6 +80,10 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     int currentRow() const;
     // How many decoded rows are held (never more than kCacheCapacity).
     int cachedRowCount() const { return static_cast<int>(cache_.count()); }
+    // How the columns' titles and cells look (nullptr: the grid's own look,
+    // titled by field name).
+    void setColumnLook(std::shared_ptr<const ColumnLook> look);
+    const ColumnLook* columnLook() const { return look_.get(); }
     // While set, each pass that re-reads the rows also hands every visible
     // record to the gatherer and marks it complete for the generation read
     // (nullptr: none).
@@ -113,6 +119,7 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     // row list that could not be built.
     std::optional<std::uint64_t> shownGeneration_;
     DistinctFieldTexts* gatherer_ = nullptr;
+    std::shared_ptr<const ColumnLook> look_;
     mutable QContiguousCache<DecodedRow> cache_;
 };
 

@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -41,6 +44,8 @@ class DesktopServices {
                                  const QString& filter) = 0;
     // The colour dialog, starting at `initial`; an invalid colour when cancelled.
     virtual QColor pickColour(QWidget* parent, const QColor& initial) = 0;
+    // The font dialog, starting at `initial`; nothing when cancelled.
+    virtual std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) = 0;
 
     virtual QDateTime now() const = 0;
     // The operating system's name of the user who runs the program.

@@ -80,6 +80,11 @@ QColor RecordingDesktopServices::pickColour(QWidget*, const QColor& initial) {
     return takeFront(colours_, QColor());
 }
 
+std::optional<QFont> RecordingDesktopServices::pickFont(QWidget*, const QFont& initial) {
+    record(QStringLiteral("pickFont"), {initial.family()});
+    return takeFront(fonts_, std::optional<QFont>());
+}
+
 QDateTime RecordingDesktopServices::now() const {
     return now_;
 }

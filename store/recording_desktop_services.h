@@ -18,7 +18,7 @@ struct DesktopCall {
 
 // Desktop services for tests: nothing leaves the process. Every call is recorded
 // in order. Dialogs take their answers from queues the test fills; a dialog whose
-// queue is empty is answered as if cancelled (No, no file, no colour), and is
+// queue is empty is answered as if cancelled (No, no file, no colour, no font), and is
 // recorded all the same, so a test sees that it was asked. The queries (clock,
 // log-on name, administrator check) are not recorded: they answer what the test
 // set, by default 2024-01-15 10:30:00 local time, "tester" and false.
@@ -37,6 +37,7 @@ class RecordingDesktopServices : public DesktopServices {
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QColor pickColour(QWidget* parent, const QColor& initial) override;
+    std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) override;
     QDateTime now() const override;
     QString logOnName() const override;
     bool isAdministrator() const override;
@@ -50,6 +51,7 @@ class RecordingDesktopServices : public DesktopServices {
     void queueOpenFileName(const QString& path) { openFileNames_.push_back(path); }
     void queueSaveFileName(const QString& path) { saveFileNames_.push_back(path); }
     void queueColour(const QColor& colour) { colours_.push_back(colour); }
+    void queueFont(const QFont& font) { fonts_.push_back(font); }
 
     void setNow(const QDateTime& moment) { now_ = moment; }
     void setLogOnName(const QString& name) { logOnName_ = name; }
@@ -65,6 +67,7 @@ class RecordingDesktopServices : public DesktopServices {
     std::deque<QString> openFileNames_;
     std::deque<QString> saveFileNames_;
     std::deque<QColor> colours_;
+    std::deque<std::optional<QFont>> fonts_;
     QDateTime now_;
     QString logOnName_;
     bool administrator_ = false;

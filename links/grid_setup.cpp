@@ -1,0 +1,149 @@
+#include "links/grid_setup.h"
+
+#include "links/column_layout_file.h"
+#include "links/grid_columns.h"
+#include "links/tsetdbgriddialog.h"
+#include "store/program_folder.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMetaObject>
+#include <QStatusBar>
+#include <QTableView>
+
+namespace quorvel::links {
+
+namespace {
+
+QString layoutPath(const QString& programFolder, const char* fileName) {
+    return store::findIgnoringCase(programFolder, QString::fromLatin1(fileName));
+}
+
+TSetDBGridDialog::Grid dialogGrid(const GridColumns& columns) {
+    TSetDBGridDialog::Grid grid;
+    grid.shown = columns.currentLayout();
+    for (const QString& field : columns.fieldNames()) {
+        if (indexOfField(grid.shown, field) < 0) {
+            grid.otherFields << field;
+        }
+    }
+    grid.characterWidth = columns.characterWidth();
+    grid.defaultWidth = columns.defaultWidth();
+    grid.titleFont = columns.grid().horizontalHeader()->font();
+    grid.cellFont = columns.grid().font();
+    return grid;
+}
+
+}  // namespace
+
+QString passedOverMessage(const QStringList& entries) {
+    if (entries.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("Column layout passed over, default columns shown: %1")
+        .arg(entries.join(QStringLiteral("; ")));
+}
+
+GridSetup::GridSetup(QWidget& window, QStatusBar& statusBar, Grid maingrid, Grid subgrid,
+                     QString programFolder, store::DesktopServices& services, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      main_(std::make_unique<GridColumns>(*maingrid.view, *maingrid.model)),
+      sub_(std::make_unique<GridColumns>(*subgrid.view, *subgrid.model)),
+      programFolder_(store::withTrailingSeparator(programFolder)),
+      services_(services),
+      runDialog_([](TSetDBGridDialog& dialog) { return dialog.exec() == QDialog::Accepted; }) {
+    message_ = new QLabel(&statusBar);
+    message_->setObjectName(QStringLiteral("sb_layoutmessage"));
+    message_->setAccessibleName(QStringLiteral("Column layout message"));
+    message_->setTextFormat(Qt::PlainText);
+    message_->hide();
+    // Before the permanent panels, where the bar's messages stand.
+    statusBar.insertWidget(0, message_, 0);
+}
+
+GridSetup::~GridSetup() = default;
+
+void GridSetup::setUpMainGrid() {
+    setUp(*main_, kMainLayoutFile);
+}
+
+void GridSetup::setUpSubGrid() {
+    setUp(*sub_, kSubLayoutFile);
+}
+
+void GridSetup::setUp(GridColumns& columns, const char* fileName) {
+    if (!columns.tableOpen()) {
+        return;
+    }
+    TSetDBGridDialog dialog(services_, &window_);
+    dialog.setGrid(dialogGrid(columns));
+    if (!runDialog_(dialog)) {
+        return;
+    }
+    const ColumnLayout layout = dialog.layout();
+    if (layout.isEmpty()) {
+        return;
+    }
+    columns.apply(layout);
+    save(columns, fileName);
+}
+
+void GridSetup::save(GridColumns& columns, const char* fileName) {
+    writeLayoutFile(layoutPath(programFolder_, fileName), columns.currentLayout());
+}
+
+void GridSetup::saveLayouts() {
+    if (main_->tableOpen()) {
+        save(*main_, kMainLayoutFile);
+    }
+    if (sub_->tableOpen()) {
+        save(*sub_, kSubLayoutFile);
+    }
+}
+
+GridColumns* GridSetup::columnsOf(const QTableView& grid) {
+    if (&grid == &main_->grid()) {
+        return main_.get();
+    }
+    if (&grid == &sub_->grid()) {
+        return sub_.get();
+    }
+    return nullptr;
+}
+
+void GridSetup::loadLayout(QTableView& grid, const QString& layoutFile) {
+    GridColumns* columns = columnsOf(grid);
+    if (columns == nullptr) {
+        return;
+    }
+    // The loads of one opening come one after the other; their report goes
+    // out once, after them.
+    if (!reportPending_) {
+        reportPending_ = true;
+        passedOver_.clear();
+        QMetaObject::invokeMethod(this, &GridSetup::showLoadReport, Qt::QueuedConnection);
+    }
+    try {
+        columns->apply(readLayoutFile(layoutFile));
+    } catch (const std::exception& failure) {
+        columns->showDefaultColumns();
+        passedOver_ << QFileInfo(layoutFile).fileName() + QStringLiteral(": ") +
+                           QString::fromUtf8(failure.what());
+    }
+}
+
+void GridSetup::showLoadReport() {
+    reportPending_ = false;
+    const QString text = passedOverMessage(passedOver_);
+    message_->setText(text);
+    message_->setToolTip(text);
+    message_->setVisible(!text.isEmpty());
+}
+
+QString GridSetup::statusMessage() const {
+    return message_->text();
+}
+
+}  // namespace quorvel::links

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "links/column_layout.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QStatusBar;
+class QTableView;
+class TSetDBGridDialog;
+
+namespace quorvel::browser {
+class IssueTableModel;
+}
+namespace quorvel::store {
+class DesktopServices;
+}
+
+namespace quorvel::links {
+
+class GridColumns;
+
+// The column layouts of the two issue grids: "Table Setup" of each grid's
+// context menu, their layout files "maingrd.dat" and "subgrd.dat" in the
+// program folder, loaded when a database opens and saved at Close and Exit.
+//
+// A layout file that is broken, or names a field the table lacks, is passed
+// over: that grid shows its default columns, and one message in the status bar
+// names every file passed over while a database opened. Saving a layout
+// replaces its file atomically; a refused write is raised to the caller.
+class GridSetup : public QObject {
+    Q_OBJECT
+  public:
+    // Shows the set-up dialog modally; true when it ended with "&OK".
+    using DialogRunner = std::function<bool(TSetDBGridDialog&)>;
+
+    struct Grid {
+        QTableView* view = nullptr;
+        browser::IssueTableModel* model = nullptr;
+    };
+
+    // The message label goes into `statusBar`, left of its panels.
+    GridSetup(QWidget& window, QStatusBar& statusBar, Grid maingrid, Grid subgrid,
+              QString programFolder, store::DesktopServices& services, QObject* parent = nullptr);
+    ~GridSetup() override;
+
+    void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
+
+    // "Table Setup" of the main grid's and the sub grid's context menu. Cancel
+    // changes nothing; OK sets the grid's columns and saves its layout file.
+    void setUpMainGrid();
+    void setUpSubGrid();
+
+    // Loads a grid's layout from its file, for the browser's opening of a
+    // database. Never throws: a file that cannot be used is passed over.
+    void loadLayout(QTableView& grid, const QString& layoutFile);
+
+    // Close and Exit: saves the layout of each grid whose table is open.
+    void saveLayouts();
+
+    GridColumns& mainColumns() { return *main_; }
+    GridColumns& subColumns() { return *sub_; }
+    // What the status bar tells about layout files passed over; empty when
+    // the last opening used every file.
+    QString statusMessage() const;
+
+  private:
+    void setUp(GridColumns& columns, const char* fileName);
+    void save(GridColumns& columns, const char* fileName);
+    GridColumns* columnsOf(const QTableView& grid);
+    void showLoadReport();
+
+    QWidget& window_;
+    QLabel* message_ = nullptr;
+    std::unique_ptr<GridColumns> main_;
+    std::unique_ptr<GridColumns> sub_;
+    QString programFolder_;
+    store::DesktopServices& services_;
+    DialogRunner runDialog_;
+    // The files passed over while the current database opened; the report
+    // goes out once the opening's loads are done.
+    QStringList passedOver_;
+    bool reportPending_ = false;
+};
+
+// The status bar's text for layout files passed over ("maingrd.dat: line 3:
+// ..."), one entry per file.
+QString passedOverMessage(const QStringList& entries);
+
+}  // namespace quorvel::links

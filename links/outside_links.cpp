@@ -1,0 +1,66 @@
+#include "links/outside_links.h"
+
+#include "links/support_email.h"
+#include "links/taboutdlg.h"
+#include "links/website.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+
+namespace quorvel::links {
+
+OutsideLinks::OutsideLinks(const LinkControls& controls, const store::SettingsFile& settings,
+                           store::DesktopServices& services, QString versionText,
+                           FailureReport report, QObject* parent)
+    : QObject(parent),
+      controls_(controls),
+      settings_(settings),
+      services_(services),
+      versionText_(std::move(versionText)),
+      report_(std::move(report)),
+      randomIndex_(systemRandomIndex()) {
+    aboutdlg_ = new TAboutDlg(versionText_, supportEmailAddress(settings_), controls_.window);
+    connect(controls_.btn_about, &QAbstractButton::clicked, this,
+            [this] { guarded(&OutsideLinks::showAbout); });
+    connect(controls_.web_btn, &QAbstractButton::clicked, this,
+            [this] { guarded(&OutsideLinks::openWebsite); });
+    connect(controls_.emailbtn, &QAbstractButton::clicked, this,
+            [this] { guarded(&OutsideLinks::sendEmail); });
+    connect(controls_.updatebtn, &QAbstractButton::clicked, this,
+            [this] { guarded(&OutsideLinks::checkForUpdates); });
+}
+
+void OutsideLinks::guarded(void (OutsideLinks::*handler)()) {
+    try {
+        (this->*handler)();
+    } catch (const std::exception& failure) {
+        if (report_) {
+            report_(failure);
+        }
+    }
+}
+
+void OutsideLinks::showAbout() {
+    // The address may have changed in the settings since the last showing.
+    aboutdlg_->setSupportEmail(supportEmailAddress(settings_));
+    aboutdlg_->execute();
+}
+
+void OutsideLinks::openWebsite() {
+    openProductWebsite(settings_, services_);
+}
+
+void OutsideLinks::sendEmail() {
+    openSupportEmail(settings_, services_, versionText_);
+}
+
+void OutsideLinks::checkForUpdates() {
+    QStringList servers;
+    for (int row = 0; row < controls_.serverlist->count(); ++row) {
+        servers << controls_.serverlist->item(row)->text();
+    }
+    const bool selected = !controls_.serverlist->selectedItems().isEmpty();
+    links::checkForUpdates(servers, selected, settings_, services_, controls_.window, randomIndex_);
+}
+
+}  // namespace quorvel::links
