@@ -27,6 +27,14 @@ TEST(SupportEmail, LinkEncodesBlanksAndBracketsAndHasAnEmptyBody) {
                        "?subject=Quorvel%20%5Bv2.5%5D%20-%20e-mail%20support&body="));
 }
 
+TEST(SupportEmail, TheLinkReachesTheDesktopAsItIs) {
+    // The desktop services hand a link over as a tolerantly parsed URL; the
+    // encoded subject must come out of it unchanged.
+    const QString link =
+        supportMailtoLink(QStringLiteral("support@quorvel.example.org"), QStringLiteral("v2.5"));
+    EXPECT_EQ(QString::fromLatin1(QUrl(link, QUrl::TolerantMode).toEncoded()), link);
+}
+
 TEST(SupportEmail, AnAddressCannotAddFieldsToTheLink) {
     const QString link = supportMailtoLink(QStringLiteral("a b@x.org?bcc=spy@evil.org&body=#%"),
                                            QStringLiteral("v2.5"));
