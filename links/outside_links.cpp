@@ -19,7 +19,6 @@ OutsideLinks::OutsideLinks(const LinkControls& controls, const store::SettingsFi
       versionText_(std::move(versionText)),
       report_(std::move(report)),
       randomIndex_(systemRandomIndex()) {
-    aboutdlg_ = new TAboutDlg(versionText_, supportEmailAddress(settings_), controls_.window);
     connect(controls_.btn_about, &QAbstractButton::clicked, this,
             [this] { guarded(&OutsideLinks::showAbout); });
     connect(controls_.web_btn, &QAbstractButton::clicked, this,
@@ -40,10 +39,18 @@ void OutsideLinks::guarded(void (OutsideLinks::*handler)()) {
     }
 }
 
+TAboutDlg& OutsideLinks::aboutdlg() {
+    if (aboutdlg_ == nullptr) {
+        aboutdlg_ = new TAboutDlg(versionText_, supportEmailAddress(settings_), controls_.window);
+    }
+    return *aboutdlg_;
+}
+
 void OutsideLinks::showAbout() {
+    TAboutDlg& box = aboutdlg();
     // The address may have changed in the settings since the last showing.
-    aboutdlg_->setSupportEmail(supportEmailAddress(settings_));
-    aboutdlg_->execute();
+    box.setSupportEmail(supportEmailAddress(settings_));
+    box.execute();
 }
 
 void OutsideLinks::openWebsite() {

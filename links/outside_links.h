@@ -49,8 +49,9 @@ class OutsideLinks : public QObject {
     void sendEmail();
     void checkForUpdates();
 
-    // The about box, created with the window and reused.
-    TAboutDlg& aboutdlg() { return *aboutdlg_; }
+    // The about box, a child of the window, created when first asked for and
+    // then reused.
+    TAboutDlg& aboutdlg();
     // For tests: where the random server choice comes from.
     void setRandomIndex(RandomIndex randomIndex) { randomIndex_ = std::move(randomIndex); }
 
