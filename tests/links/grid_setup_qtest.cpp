@@ -6,6 +6,7 @@
 #include "links/tsetdbgriddialog.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "translation/tlangcore.h"
 
 #include <QAction>
 #include <QFile>
@@ -95,6 +96,10 @@ class GridSetupTest : public QObject {
     void aLayoutFileThatCannotBeUsedIsPassedOver_data();
     void aLayoutFileThatCannotBeUsedIsPassedOver();
     void aRefusedSaveIsReportedAndTheGridKeepsItsColumns();
+
+  private:
+    // The program's one translation core, which the start-up sequence uses.
+    const quorvel::translation::TLangCore langCore_;
 };
 
 void GridSetupTest::twoColumnsStayAcrossOpenDatabase() {

@@ -2,6 +2,7 @@
 #include "links/outside_links.h"
 #include "links/taboutdlg.h"
 #include "tests/session/session_fixture.h"
+#include "translation/tlangcore.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,6 +38,8 @@ class OutsideLinksTest : public QObject {
         return window;
     }
     QByteArray extraSettings_;
+    // The program's one translation core, which the start-up sequence uses.
+    const quorvel::translation::TLangCore langCore_;
 };
 
 void OutsideLinksTest::init() {
