@@ -18,16 +18,14 @@ QString programCaption() {
 }
 
 void setFinalCaption(Tmainfrm& window) {
-    try {
+    runReportingFailure(window.desktopServices(), &window, [&] {
         const QString caption = programCaption();
         window.setWindowTitle(caption);
         setApplicationTitle(caption);
         if (window.desktopServices().isAdministrator()) {
             window.setWindowTitle(finalCaption(true));
         }
-    } catch (const std::exception& failure) {
-        reportFailure(window.desktopServices(), &window, failure);
-    }
+    });
 }
 
 }  // namespace

@@ -12,10 +12,12 @@ bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
     if (services_ == nullptr) {
         return QApplication::notify(receiver, event);
     }
+    // The last net: handlers catch their own failures at their boundary, and
+    // one that gets here has unwound through the toolkit's frames already.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& failure) {
-        reportFailure(*services_, activeWindow(), failure);
+    } catch (...) {
+        reportCurrentFailure(*services_, activeWindow());
         return false;
     }
 }

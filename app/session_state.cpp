@@ -2,6 +2,7 @@
 
 #include "app/tmainfrm.h"
 #include "browser/issue_browser.h"
+#include "store/latin.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 
@@ -14,26 +15,7 @@ namespace keys = store::keys;
 
 namespace {
 
-QString latin(const char* text) {
-    return QString::fromLatin1(text);
-}
-
-// Selects entry `index` of the product list, or nothing when there is no such
-// entry. Only the selection changes: the product is not chosen, so the main
-// table keeps the filter the rest of the restore gives it.
-void selectProduct(QListWidget& products, int index) {
-    if (index >= 0 && index < products.count()) {
-        products.setCurrentRow(index);
-    } else {
-        products.clearSelection();
-        products.setCurrentRow(-1);
-    }
-}
-
-int selectedProductIndex(const QListWidget& products) {
-    const QList<QListWidgetItem*> selected = products.selectedItems();
-    return selected.isEmpty() ? -1 : products.row(selected.first());
-}
+using store::latin;
 
 // The column chooser only offers its entries: the saved text selects its
 // entry when it is one (a language file may have renamed the entries since),
@@ -50,8 +32,10 @@ void selectColumn(QComboBox& columns, int index, const QString& text) {
 
 void restoreSessionState(Tmainfrm& window, browser::IssueBrowser& browser,
                          const store::SettingsFile& settings) {
-    selectProduct(*window.lb_projects, settings.readInteger(keys::kSavedSession, keys::kProductID,
-                                                            keys::kProductIDDefault));
+    // Only the selection changes: the product is not chosen, so the main
+    // table keeps the filter the rest of the restore gives it.
+    browser.selectProduct(
+        settings.readInteger(keys::kSavedSession, keys::kProductID, keys::kProductIDDefault));
 
     const QString column = settings.readString(keys::kSavedSession, keys::kFilteredColumnS,
                                                latin(keys::kFilteredColumnSDefault));
@@ -79,13 +63,13 @@ void restoreSessionState(Tmainfrm& window, browser::IssueBrowser& browser,
 void saveSessionState(const Tmainfrm& window, browser::IssueBrowser& browser,
                       store::SettingsFile& settings) {
     settings.writeInteger(keys::kSavedSession, keys::kProductID,
-                          selectedProductIndex(*window.lb_projects));
+                          browser.productList().selectedRow());
     settings.writeInteger(keys::kSavedSession, keys::kFilteredColumn,
                           window.fieldlist->currentIndex());
     settings.writeString(keys::kSavedSession, keys::kFilteredColumnS,
                          window.fieldlist->currentText());
     settings.writeInteger(keys::kSavedSession, keys::kFilteredValue,
-                          window.filtervalue->currentIndex());
+                          browser.columnFilter().chosenValueIndex());
     settings.writeString(keys::kSavedSession, keys::kFilteredValueS,
                          window.filtervalue->currentText());
     settings.writeBool(keys::kSavedSession, keys::kFilteredState, browser.mainTable().Filtered());

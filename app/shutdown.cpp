@@ -47,24 +47,17 @@ void Shutdown::exitProgram() {
 }
 
 void Shutdown::onExitClicked() {
-    try {
-        exitProgram();
-    } catch (const std::exception& failure) {
-        reportFailure(window_.desktopServices(), &window_, failure);
-    }
+    runReportingFailure(window_.desktopServices(), &window_, [this] { exitProgram(); });
 }
 
 bool Shutdown::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window_ || event->type() != QEvent::Close || exited_) {
         return QObject::eventFilter(watched, event);
     }
-    try {
-        closeMainWindow();
-    } catch (const std::exception& failure) {
-        // The failure is reported here rather than thrown through the event
-        // dispatch: the close must be refused, and the window stays open.
+    // The failure is reported here rather than thrown through the event
+    // dispatch: the close must be refused, and the window stays open.
+    if (!runReportingFailure(window_.desktopServices(), &window_, [this] { closeMainWindow(); })) {
         event->ignore();
-        reportFailure(window_.desktopServices(), &window_, failure);
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "app/startup_backup.h"
 
 #include "engine/errors.h"
+#include "store/atomic_file.h"
 #include "store/issue_schema.h"
 #include "store/program_folder.h"
 #include "store/settings_file.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quorvel::app {
 
@@ -23,8 +23,8 @@ QStringList backupSet() {
     return {QString::fromLatin1(store::kMainTableFile),
             QString::fromLatin1(store::kSubTableFile),
             QString::fromLatin1(store::kStatusTableFile),
-            QStringLiteral("maingrd.dat"),
-            QStringLiteral("subgrd.dat"),
+            QString::fromLatin1(store::kMainLayoutFile),
+            QString::fromLatin1(store::kSubLayoutFile),
             QString::fromLatin1(store::kPriorityListFile),
             QString::fromLatin1(store::kSeverityListFile),
             QString::fromLatin1(store::kStatusListFile),
@@ -49,26 +49,26 @@ bool replaceWithCopy(const QString& source, const QString& target) {
     if (!input.open(QIODevice::ReadOnly)) {
         return false;
     }
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    while (!input.atEnd()) {
-        const QByteArray block = input.read(kCopyBlock);
-        if (block.isEmpty() && input.error() != QFileDevice::NoError) {
-            output.cancelWriting();
+    try {
+        store::AtomicFileWriter output(target);
+        while (!input.atEnd()) {
+            const QByteArray block = input.read(kCopyBlock);
+            if (block.isEmpty() && input.error() != QFileDevice::NoError) {
+                return false;
+            }
+            if (!output.write(block)) {
+                return false;
+            }
+        }
+        if (input.error() != QFileDevice::NoError) {
             return false;
         }
-        if (output.write(block) != block.size()) {
-            output.cancelWriting();
-            return false;
-        }
-    }
-    if (input.error() != QFileDevice::NoError) {
-        output.cancelWriting();
+        output.commit();
+        return true;
+    } catch (const Exception&) {
+        // A copy that cannot be written is skipped; the old copy stays.
         return false;
     }
-    return output.commit();
 }
 
 bool runStartupBackup(store::SettingsFile& settings, const QString& programFolder) {

@@ -4,12 +4,14 @@
 #include "app/session_state.h"
 #include "app/startup_backup.h"
 #include "app/tmainfrm.h"
+#include "app/window_messages.h"
 #include "app/window_placement.h"
 #include "browser/issue_browser.h"
 #include "browser/last_used_path.h"
 #include "links/website.h"
 #include "store/desktop_services.h"
 #include "store/issue_schema.h"
+#include "store/latin.h"
 #include "store/list_file.h"
 #include "store/program_folder.h"
 #include "store/settings_file.h"
@@ -36,14 +38,7 @@ constexpr char kLanguagesFolder[] = "language";
 constexpr char kFallbackLanguage[] = "langEnglish";
 constexpr char kLanguageFileExtension[] = ".lng";
 constexpr char kServerListFile[] = "servers.txt";
-constexpr char kMissingDatabaseText[] =
-    "Last used database can not be found or path has changed! Please open that manually "
-    "again.";
-constexpr int kProgramFolderPanel = 5;
-
-QString latin(const char* text) {
-    return QString::fromLatin1(text);
-}
+using store::latin;
 
 bool isFile(const QString& path) {
     return QFileInfo(path).isFile();
@@ -51,7 +46,7 @@ bool isFile(const QString& path) {
 
 // The window's own message line, so a language file's translation is shown.
 QString missingDatabaseMessage(const Tmainfrm& window) {
-    return window.messages.isEmpty() ? latin(kMissingDatabaseText) : window.messages.first();
+    return window.messages.isEmpty() ? latin(kMissingDatabaseMessage) : window.messages.first();
 }
 
 }  // namespace
@@ -138,7 +133,7 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
     selectLanguage(languages, settings, programFolder);
     restoreWindowBounds(window, settings);
     window.setLogOnName(window.desktopServices().logOnName());
-    window.statusPanel(kProgramFolderPanel)->setText(programFolder);
+    window.statusPanel(browser::kProgramFolderPanel)->setText(programFolder);
     restoreMaximized(window, settings);
     restorePanelSizes(window, settings);
     restoreLowerPanel(window, settings);

@@ -5,6 +5,7 @@
 #include "app/button_bar.h"
 #include "app/failure_report.h"
 #include "app/shutdown.h"
+#include "app/window_messages.h"
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
@@ -66,7 +67,7 @@ struct StatusPanelDesign {
     bool centred;
     bool raised;
 };
-const StatusPanelDesign kStatusPanels[Tmainfrm::kStatusPanelCount] = {
+const StatusPanelDesign kStatusPanels[browser::BrowserWidgets::kStatusPanelCount] = {
     {"MAIN", 50, true, true}, {"", 100, true, false}, {"SUB", 50, true, true},
     {"", 100, true, false},   {"", 50, false, false},
 };
@@ -196,9 +197,7 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
     buildStatusBar();
     buildContextMenus();
 
-    messages << QStringLiteral(
-        "Last used database can not be found or path has changed! Please open that manually "
-        "again.");
+    messages << QString::fromLatin1(kMissingDatabaseMessage);
 
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         button->setCursor(Qt::PointingHandCursor);
@@ -247,9 +246,11 @@ void Tmainfrm::buildButtonBar() {
     }
 
     connect(btn_settings, &QPushButton::clicked, this, [this] {
-        if (settingsDialog_ != nullptr) {
-            settingsDialog_->exec();
-        }
+        runReportingFailure(services_, this, [this] {
+            if (settingsDialog_ != nullptr) {
+                settingsDialog_->exec();
+            }
+        });
     });
 }
 
@@ -400,7 +401,7 @@ void Tmainfrm::buildStatusBar() {
             panel->setFixedWidth(design.width);
             sb_panel->addPermanentWidget(panel, 0);
         }
-        statusPanels_[i] = panel;
+        statusPanels[i] = panel;
     }
 }
 
@@ -439,11 +440,7 @@ void Tmainfrm::runStartupSequence(const StartupSequence& startupSequence) {
     if (!startupSequence) {
         return;
     }
-    try {
-        startupSequence(*this);
-    } catch (const std::exception& failure) {
-        reportFailure(services_, this, failure);
-    }
+    runReportingFailure(services_, this, [&] { startupSequence(*this); });
 }
 
 void Tmainfrm::attachDialogs(editors::Tmainissuefrm* mainIssueEditor,
@@ -459,52 +456,8 @@ void Tmainfrm::attachDialogs(editors::Tmainissuefrm* mainIssueEditor,
 }
 
 void Tmainfrm::createIssueBrowser() {
-    browser::BrowserWidgets w;
-    w.window = this;
-    w.btn_open = btn_open;
-    w.btn_subtable = btn_subtable;
-    w.lb_projects = lb_projects;
-    w.fieldlist = fieldlist;
-    w.filtervalue = filtervalue;
-    w.filterbtn = filterbtn;
-    w.PicButton1 = PicButton1;
-    w.main_btn_add = main_btn_add;
-    w.main_btn_edit = main_btn_edit;
-    w.main_btn_delete = main_btn_delete;
-    w.main_btn_attach = main_btn_attach;
-    w.main_btn_link = main_btn_link;
-    w.subisbtn = subisbtn;
-    w.maingrid = maingrid;
-    w.main_disp = main_disp;
-    w.dblocation = dblocation;
-    w.subpanel = subpanel;
-    w.sub_btn_add = sub_btn_add;
-    w.sub_btn_edit = sub_btn_edit;
-    w.sub_btn_delete = sub_btn_delete;
-    w.sub_btn_attach = sub_btn_attach;
-    w.sub_btn_link = sub_btn_link;
-    w.nofilterbtn = nofilterbtn;
-    w.subgrid = subgrid;
-    w.sub_disp = sub_disp;
-    w.subdblocation = subdblocation;
-    w.mainPosition = statusPanel(2);
-    w.subPosition = statusPanel(4);
-    w.mainpopup = mainpopup;
-    w.Add1 = Add1;
-    w.Edit1 = Edit1;
-    w.Delete1 = Delete1;
-    w.Openattachment1 = Openattachment1;
-    w.TableSetup1 = TableSetup1;
-    w.Export1 = Export1;
-    w.subpopup = subpopup;
-    w.Add2 = Add2;
-    w.Edit2 = Edit2;
-    w.Delete2 = Delete2;
-    w.Openattachment2 = Openattachment2;
-    w.TableSetup2 = TableSetup2;
-    w.Export2 = Export2;
-    browser_ =
-        std::make_unique<browser::IssueBrowser>(w, programFolder_, *settingsFile_, services_);
+    browser_ = std::make_unique<browser::IssueBrowser>(*this, *this, programFolder_, *settingsFile_,
+                                                       services_);
 }
 
 void Tmainfrm::createExports() {
@@ -581,11 +534,4 @@ int Tmainfrm::leftPanelWidth() const {
 void Tmainfrm::setLeftPanelWidth(int width) {
     const int total = leftsplitter->width() > 0 ? leftsplitter->width() : width + 600;
     leftsplitter->setSizes({width, std::max(0, total - width)});
-}
-
-QLabel* Tmainfrm::statusPanel(int index) const {
-    if (index < 1 || index > kStatusPanelCount) {
-        return nullptr;
-    }
-    return statusPanels_[index - 1];
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "browser/browser_widgets.h"
 #include "translation/tlangmanager.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 
@@ -51,11 +51,13 @@ class ButtonBar;
 
 // The main window's frame: every panel, control and menu entry, named as the
 // rest of the program (and the language files) know them, in the state they
-// have before the start-up sequence runs. The browser, session and link code
-// drive these controls; this class owns only the layout and the objects that
-// every part shares (settings file, desktop services, program folder,
+// have before the start-up sequence runs. The controls the issue browser
+// drives are declared in BrowserWidgets, a base of this class, and handed to
+// the browser as they are; the others below. The browser, session and link
+// code drive these controls; this class owns only the layout and the objects
+// that every part shares (settings file, desktop services, program folder,
 // log-on name).
-class Tmainfrm : public QMainWindow {
+class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
     Q_OBJECT
     // Published so that a language file translates it ("messages.Strings").
     Q_PROPERTY(QStringList messages MEMBER messages)
@@ -104,15 +106,8 @@ class Tmainfrm : public QMainWindow {
     int leftPanelWidth() const;
     void setLeftPanelWidth(int width);
 
-    // Status bar panel 1..5: "MAIN", main record position, "SUB", sub record
-    // position, program folder.
-    static constexpr int kStatusPanelCount = 5;
-    QLabel* statusPanel(int index) const;
-
     // Button bar
     quorvel::app::ButtonBar* btn_panel;
-    QPushButton* btn_open;
-    QPushButton* btn_subtable;
     QPushButton* btn_settings;
     QPushButton* btn_about;
     QPushButton* web_btn;
@@ -124,7 +119,6 @@ class Tmainfrm : public QMainWindow {
     // Left panel
     QWidget* leftpanel;
     QGroupBox* productsgroup;
-    QListWidget* lb_projects;
     QGroupBox* updategroup;
     QPushButton* updatebtn;
     QListWidget* serverlist;  // hidden: the update servers
@@ -137,50 +131,11 @@ class Tmainfrm : public QMainWindow {
     QWidget* filterpanel;
     QLabel* fieldlbl;
     QLabel* valuelbl;
-    QComboBox* fieldlist;
-    QComboBox* filtervalue;
-    QPushButton* filterbtn;
-    QPushButton* PicButton1;
-    QToolButton* main_btn_add;
-    QToolButton* main_btn_edit;
-    QToolButton* main_btn_delete;
-    QToolButton* main_btn_attach;
-    QToolButton* main_btn_link;
-    QToolButton* subisbtn;
-    QTableView* maingrid;
-    QListWidget* main_disp;
-    QLineEdit* dblocation;
 
     // Lower panel
-    QWidget* subpanel;
     QGroupBox* subgroup;
-    QToolButton* sub_btn_add;
-    QToolButton* sub_btn_edit;
-    QToolButton* sub_btn_delete;
-    QToolButton* sub_btn_attach;
-    QToolButton* sub_btn_link;
-    QToolButton* nofilterbtn;
-    QTableView* subgrid;
-    QListWidget* sub_disp;
-    QLineEdit* subdblocation;
 
-    QStatusBar* sb_panel;
-
-    // Context menus of the two grids
-    QMenu* mainpopup;
-    QAction* Add1;
-    QAction* Edit1;
-    QAction* Delete1;
-    QAction* Openattachment1;
-    QAction* TableSetup1;
-    QAction* Export1;
-    QMenu* subpopup;
-    QAction* Add2;
-    QAction* Edit2;
-    QAction* Delete2;
-    QAction* Openattachment2;
-    QAction* TableSetup2;
-    QAction* Export2;
+    QStatusBar* sb_panel;  // its panels: statusPanel() with a browser::StatusPanel
 
     // The export components of the two grids, run by their "Export" entries.
     TDataSetExport* mainexport = nullptr;
@@ -213,7 +168,6 @@ class Tmainfrm : public QMainWindow {
     quorvel::store::DesktopServices& services_;
     std::unique_ptr<quorvel::store::SettingsFile> settingsFile_;
     QString logOnName_;
-    std::array<QLabel*, kStatusPanelCount> statusPanels_{};
     quorvel::editors::Tmainissuefrm* mainIssueEditor_ = nullptr;
     quorvel::editors::Tsubissuefrm* subIssueEditor_ = nullptr;
     quorvel::settings::Tsettingfrm* settingsDialog_ = nullptr;

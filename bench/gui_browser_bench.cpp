@@ -11,7 +11,7 @@
 #include "browser/issue_browser.h"
 #include "engine/dbf_table.h"
 #include "store/issue_schema.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,56 +1,71 @@
 #pragma once
 
-class QAbstractButton;
+#include <array>
+
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPushButton;
 class QTableView;
+class QToolButton;
 class QWidget;
 
 namespace quorvel::browser {
 
-// The main window's controls that the issue browser drives, handed over by the
-// window that owns them (the browser never owns a control).
-struct BrowserWidgets {
-    QWidget* window = nullptr;  // parent of the open dialog
+// The status bar's panels, numbered from 1 as the window lays them out.
+enum StatusPanel : int {
+    kMainCaptionPanel = 1,  // "MAIN"
+    kMainPositionPanel,     // the main table's record position
+    kSubCaptionPanel,       // "SUB"
+    kSubPositionPanel,      // the sub table's record position
+    kProgramFolderPanel,    // the program folder
+};
 
-    QAbstractButton* btn_open = nullptr;
-    QAbstractButton* btn_subtable = nullptr;
+// The main window's controls that the issue browser drives, declared once: the
+// main window holds them as its own members (it derives from this struct) and
+// hands the same struct to the browser, which never owns a control. Members
+// carry the names the rest of the program and the language files know.
+struct BrowserWidgets {
+    static constexpr int kStatusPanelCount = kProgramFolderPanel;
+
+    QPushButton* btn_open = nullptr;
+    QPushButton* btn_subtable = nullptr;
 
     QListWidget* lb_projects = nullptr;
 
+    // The column filter above the main grid.
     QComboBox* fieldlist = nullptr;
     QComboBox* filtervalue = nullptr;
-    QAbstractButton* filterbtn = nullptr;
-    QAbstractButton* PicButton1 = nullptr;
+    QPushButton* filterbtn = nullptr;
+    QPushButton* PicButton1 = nullptr;
 
-    QAbstractButton* main_btn_add = nullptr;
-    QAbstractButton* main_btn_edit = nullptr;
-    QAbstractButton* main_btn_delete = nullptr;
-    QAbstractButton* main_btn_attach = nullptr;
-    QAbstractButton* main_btn_link = nullptr;
-    QAbstractButton* subisbtn = nullptr;
+    // The main side.
+    QToolButton* main_btn_add = nullptr;
+    QToolButton* main_btn_edit = nullptr;
+    QToolButton* main_btn_delete = nullptr;
+    QToolButton* main_btn_attach = nullptr;
+    QToolButton* main_btn_link = nullptr;
+    QToolButton* subisbtn = nullptr;
     QTableView* maingrid = nullptr;
     QListWidget* main_disp = nullptr;
     QLineEdit* dblocation = nullptr;
 
-    QWidget* subpanel = nullptr;  // the lower panel; hiding it hides its splitter handle
-    QAbstractButton* sub_btn_add = nullptr;
-    QAbstractButton* sub_btn_edit = nullptr;
-    QAbstractButton* sub_btn_delete = nullptr;
-    QAbstractButton* sub_btn_attach = nullptr;
-    QAbstractButton* sub_btn_link = nullptr;
-    QAbstractButton* nofilterbtn = nullptr;
+    // The lower panel and its sub side; hiding the panel hides its splitter handle.
+    QWidget* subpanel = nullptr;
+    QToolButton* sub_btn_add = nullptr;
+    QToolButton* sub_btn_edit = nullptr;
+    QToolButton* sub_btn_delete = nullptr;
+    QToolButton* sub_btn_attach = nullptr;
+    QToolButton* sub_btn_link = nullptr;
+    QToolButton* nofilterbtn = nullptr;
     QTableView* subgrid = nullptr;
     QListWidget* sub_disp = nullptr;
     QLineEdit* subdblocation = nullptr;
 
-    QLabel* mainPosition = nullptr;  // status bar panel 2
-    QLabel* subPosition = nullptr;   // status bar panel 4
-
+    // Context menus of the two grids.
     QMenu* mainpopup = nullptr;
     QAction* Add1 = nullptr;
     QAction* Edit1 = nullptr;
@@ -65,6 +80,12 @@ struct BrowserWidgets {
     QAction* Openattachment2 = nullptr;
     QAction* TableSetup2 = nullptr;
     QAction* Export2 = nullptr;
+
+    // Panel `index` (a StatusPanel, 1..kStatusPanelCount); nullptr outside.
+    QLabel* statusPanel(int index) const {
+        return index >= 1 && index <= kStatusPanelCount ? statusPanels[index - 1] : nullptr;
+    }
+    std::array<QLabel*, kStatusPanelCount> statusPanels{};
 };
 
 }  // namespace quorvel::browser

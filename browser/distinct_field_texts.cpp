@@ -178,6 +178,7 @@ QStringList distinctFieldTexts(engine::TDbfTable& table, int field, const store:
     }
     // Where the walk from the first record to the end would have stopped.
     table.Last();
+    quiet.resume();
     return texts;
 }
 

@@ -8,8 +8,9 @@
 
 namespace quorvel::browser {
 
-GridCursorLink::GridCursorLink(QTableView& view, IssueTableModel& model, QObject* parent)
-    : QObject(parent), view_(view), model_(model) {
+GridCursorLink::GridCursorLink(QTableView& view, IssueTableModel& model,
+                               FailureReporter reportFailure, QObject* parent)
+    : QObject(parent), view_(view), model_(model), reportFailure_(std::move(reportFailure)) {
     view_.setModel(&model_);
     connect(&model_, &IssueTableModel::currentRowChanged, this, &GridCursorLink::showTableRow);
     connect(view_.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -52,7 +53,12 @@ void GridCursorLink::moveTableTo(int row) {
             table.SetRecNo(recno);
         } catch (...) {
             following_ = false;
-            throw;
+            if (reportFailure_) {
+                reportFailure_();
+            }
+            // The grid goes back to the record the table stayed on.
+            showTableRow(model_.currentRow());
+            return;
         }
         following_ = false;
     }

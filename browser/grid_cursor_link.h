@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QTableView;
 
 namespace quorvel::browser {
@@ -14,8 +16,14 @@ class IssueTableModel;
 class GridCursorLink : public QObject {
     Q_OBJECT
   public:
+    // Called inside the catch block of a failure to move the table (a pending
+    // edit that cannot be written): the failure must be reported there, since
+    // the move runs in the view's own signal and may not leave it.
+    using FailureReporter = std::function<void()>;
+
     // Sets the model on the view and keeps the two in step while both live.
-    GridCursorLink(QTableView& view, IssueTableModel& model, QObject* parent = nullptr);
+    GridCursorLink(QTableView& view, IssueTableModel& model, FailureReporter reportFailure,
+                   QObject* parent = nullptr);
 
   private:
     void showTableRow(int row);
@@ -23,6 +31,7 @@ class GridCursorLink : public QObject {
 
     QTableView& view_;
     IssueTableModel& model_;
+    FailureReporter reportFailure_;
     bool following_ = false;
 };
 

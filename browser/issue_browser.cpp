@@ -2,7 +2,6 @@
 
 #include "browser/distinct_field_texts.h"
 #include "browser/filter_text.h"
-#include "browser/grid_cursor_link.h"
 #include "browser/issue_grid_look.h"
 #include "browser/issue_table_model.h"
 #include "browser/issue_table_settings.h"
@@ -10,9 +9,10 @@
 #include "browser/status_colour_delegate.h"
 #include "browser/table_filter.h"
 #include "browser/wheel_arrow_key_filter.h"
-#include "store/attachment.h"
 #include "store/desktop_services.h"
+#include "store/failure_report.h"
 #include "store/issue_schema.h"
+#include "store/latin.h"
 #include "store/program_folder.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
@@ -26,9 +26,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 
-#include <algorithm>
 #include <exception>
 
 namespace quorvel::browser {
@@ -36,16 +38,11 @@ namespace quorvel::browser {
 namespace mt = store::main_table;
 namespace st = store::sub_table;
 namespace keys = store::keys;
+using store::latin;
 
 namespace {
 
 constexpr char kOpenDialogCaption[] = "Open";
-constexpr char kMainLayoutFile[] = "maingrd.dat";
-constexpr char kSubLayoutFile[] = "subgrd.dat";
-
-QString latin(const char* text) {
-    return QString::fromLatin1(text);
-}
 
 void setEnabled(QAbstractButton* button, bool enabled) {
     if (button != nullptr) {
@@ -57,36 +54,31 @@ std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-QString captionOf(const QLabel* label, const char* untranslated) {
-    return label != nullptr ? label->text() : latin(untranslated);
+GridSideControls mainControls(const BrowserWidgets& w) {
+    return {w.maingrid,
+            w.main_disp,
+            w.dblocation,
+            w.statusPanel(kMainPositionPanel),
+            w.main_btn_add,
+            w.main_btn_edit,
+            w.main_btn_delete,
+            w.main_btn_attach,
+            w.main_btn_link,
+            w.mainpopup,
+            w.Add1,
+            w.Edit1,
+            w.Delete1,
+            w.Openattachment1,
+            w.TableSetup1,
+            w.Export1};
 }
 
-// One grid's context menu and what the state of its table allows in it.
-void enableMenu(QAction* add, QAction* edit, QAction* remove, QAction* openAttachment,
-                QAction* tableSetup, QAction* exportTable, bool open, bool current,
-                bool attachmentExists) {
-    add->setEnabled(open);
-    edit->setEnabled(open && current);
-    remove->setEnabled(open && current);
-    openAttachment->setEnabled(open && current && attachmentExists);
-    tableSetup->setEnabled(open);
-    exportTable->setEnabled(open && current);
+GridSideControls subControls(const BrowserWidgets& w) {
+    return {w.subgrid,      w.sub_disp,        w.subdblocation,  w.statusPanel(kSubPositionPanel),
+            w.sub_btn_add,  w.sub_btn_edit,    w.sub_btn_delete, w.sub_btn_attach,
+            w.sub_btn_link, w.subpopup,        w.Add2,           w.Edit2,
+            w.Delete2,      w.Openattachment2, w.TableSetup2,    w.Export2};
 }
-
-// Lets the grid model hand the records it re-reads to a gatherer for as long as
-// the scope lasts.
-class GatheringScope {
-  public:
-    GatheringScope(IssueTableModel& model, DistinctFieldTexts& gatherer) : model_(model) {
-        model_.setGatherer(&gatherer);
-    }
-    ~GatheringScope() { model_.setGatherer(nullptr); }
-    GatheringScope(const GatheringScope&) = delete;
-    GatheringScope& operator=(const GatheringScope&) = delete;
-
-  private:
-    IssueTableModel& model_;
-};
 
 }  // namespace
 
@@ -95,78 +87,98 @@ QString mainTableDialogFilter() {
     return QStringLiteral("Main dBASE File (*.dbf) ([Mm][Aa][Ii][Nn][Dd][Bb].[Dd][Bb][Ff])");
 }
 
-IssueBrowser::IssueBrowser(const BrowserWidgets& widgets, QString programFolder,
+IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QString programFolder,
                            store::SettingsFile& settings, store::DesktopServices& services,
                            QObject* parent)
     : QObject(parent),
+      window_(window),
       w_(widgets),
       programFolder_(store::withTrailingSeparator(programFolder)),
       settings_(settings),
-      services_(services),
-      maindb_("maindb"),
-      subdb_("subdb") {
+      services_(services) {
+    const auto reporter = [this] { store::reportCurrentFailure(services_, &window_); };
+    main_ = std::make_unique<GridSide>(
+        "maindb",
+        GridSideFields{mt::SUBJECT, mt::DETAILS, mt::ATTACHMENT, {mt::STATUS, mt::REMINDERON}},
+        mainControls(w_), codec_, programFolder_, reporter, this);
+    sub_ = std::make_unique<GridSide>(
+        "subdb",
+        GridSideFields{st::SUBJECT, st::DETAILS, st::ATTACHMENT, {st::STATUS, st::REMINDERON}},
+        subControls(w_), codec_, programFolder_, reporter, this);
+    products_ = std::make_unique<ProductList>(*w_.lb_projects);
+    columnFilter_ = std::make_unique<ColumnFilter>(
+        ColumnFilter::Controls{w_.fieldlist, w_.filtervalue, w_.filterbtn, w_.PicButton1}, *main_,
+        *products_, codec_);
+
     const std::string dateFormat = systemShortDateFormat();
-    configureIssueTable(maindb_, dateFormat);
-    configureIssueTable(subdb_, dateFormat);
-    mainModel_ = std::make_unique<IssueTableModel>(maindb_, codec_,
-                                                   RowColourFields{mt::STATUS, mt::REMINDERON});
-    subModel_ = std::make_unique<IssueTableModel>(subdb_, codec_,
-                                                  RowColourFields{st::STATUS, st::REMINDERON});
+    configureIssueTable(main_->table(), dateFormat);
+    configureIssueTable(sub_->table(), dateFormat);
     delegate_ = new StatusColourDelegate(settings_, services_, this);
     configureIssueGrid(*w_.maingrid, true);
     configureIssueGrid(*w_.subgrid, false);
     showHandOverTitles(*w_.maingrid);
     w_.maingrid->setItemDelegate(delegate_);
     w_.subgrid->setItemDelegate(delegate_);
-    mainLink_ = new GridCursorLink(*w_.maingrid, *mainModel_, this);
-    subLink_ = new GridCursorLink(*w_.subgrid, *subModel_, this);
     if (QCoreApplication* application = QCoreApplication::instance()) {
         wheelFilter_ = new WheelArrowKeyFilter(this);
         application->installEventFilter(wheelFilter_);
     }
+    // An empty grid has no cell to click; its click is seen on the viewport.
+    w_.maingrid->viewport()->installEventFilter(this);
     connectWidgets();
 }
 
-IssueBrowser::~IssueBrowser() {
-    // The grids may outlive the models.
-    w_.maingrid->setModel(nullptr);
-    w_.subgrid->setModel(nullptr);
+IssueBrowser::~IssueBrowser() = default;
+
+bool IssueBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == w_.maingrid->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        w_.maingrid->model() != nullptr && w_.maingrid->model()->rowCount() == 0) {
+        runGuarded([this] { mainCellClick(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool IssueBrowser::runGuarded(const std::function<void()>& action) {
+    return store::runReportingFailure(services_, &window_, action);
 }
 
 void IssueBrowser::connectWidgets() {
-    connect(w_.btn_open, &QAbstractButton::clicked, this, [this] { openDatabase(); });
-    connect(w_.btn_subtable, &QAbstractButton::clicked, this, [this] { hideUnhideSubTable(); });
-    connect(w_.lb_projects, &QListWidget::itemClicked, this, [this] { chooseProduct(); });
-    connect(w_.fieldlist, &QComboBox::activated, this, [this] { columnChoice(); });
-    connect(w_.filterbtn, &QAbstractButton::clicked, this, [this] { filter(); });
-    connect(w_.PicButton1, &QAbstractButton::clicked, this, [this] { disableFilter(); });
-    connect(w_.maingrid, &QAbstractItemView::clicked, this, [this] { mainCellClick(); });
-    connect(w_.subgrid, &QAbstractItemView::clicked, this, [this] { subCellClick(); });
-    connect(w_.maingrid, &QAbstractItemView::doubleClicked, this, [this] { mainDoubleClick(); });
-    connect(w_.subgrid, &QAbstractItemView::doubleClicked, this, [this] { subDoubleClick(); });
-    connect(w_.mainpopup, &QMenu::aboutToShow, this, [this] { mainPopupOpening(); });
-    connect(w_.subpopup, &QMenu::aboutToShow, this, [this] { subPopupOpening(); });
-    connect(w_.Openattachment1, &QAction::triggered, this, [this] { openMainAttachment(); });
-    connect(w_.Openattachment2, &QAction::triggered, this, [this] { openSubAttachment(); });
-    connect(w_.main_btn_attach, &QAbstractButton::clicked, this, [this] { openMainAttachment(); });
-    connect(w_.sub_btn_attach, &QAbstractButton::clicked, this, [this] { openSubAttachment(); });
-    connect(w_.main_btn_link, &QAbstractButton::clicked, this, [this] { openMainLink(); });
-    connect(w_.sub_btn_link, &QAbstractButton::clicked, this, [this] { openSubLink(); });
-    connect(w_.subisbtn, &QAbstractButton::clicked, this, [this] { showSubIssues(); });
-    connect(w_.nofilterbtn, &QAbstractButton::clicked, this, [this] { showAllSubIssues(); });
+    // Every handler runs guarded: no failure unwinds through the toolkit.
+    const auto on = [this](auto* sender, auto signal, void (IssueBrowser::*handler)()) {
+        connect(sender, signal, this, [this, handler] { runGuarded([&] { (this->*handler)(); }); });
+    };
+    on(w_.btn_open, &QAbstractButton::clicked, &IssueBrowser::openDatabase);
+    on(w_.btn_subtable, &QAbstractButton::clicked, &IssueBrowser::hideUnhideSubTable);
+    on(products_.get(), &ProductList::productChosen, &IssueBrowser::chooseProduct);
+    on(w_.fieldlist, &QComboBox::activated, &IssueBrowser::columnChoice);
+    on(w_.filterbtn, &QAbstractButton::clicked, &IssueBrowser::filter);
+    on(w_.PicButton1, &QAbstractButton::clicked, &IssueBrowser::disableFilter);
+    on(w_.maingrid, &QAbstractItemView::clicked, &IssueBrowser::mainCellClick);
+    on(w_.subgrid, &QAbstractItemView::clicked, &IssueBrowser::subCellClick);
+    on(w_.maingrid, &QAbstractItemView::doubleClicked, &IssueBrowser::mainDoubleClick);
+    on(w_.subgrid, &QAbstractItemView::doubleClicked, &IssueBrowser::subDoubleClick);
+    on(w_.mainpopup, &QMenu::aboutToShow, &IssueBrowser::mainPopupOpening);
+    on(w_.subpopup, &QMenu::aboutToShow, &IssueBrowser::subPopupOpening);
+    on(w_.Openattachment1, &QAction::triggered, &IssueBrowser::openMainAttachment);
+    on(w_.Openattachment2, &QAction::triggered, &IssueBrowser::openSubAttachment);
+    on(w_.main_btn_attach, &QAbstractButton::clicked, &IssueBrowser::openMainAttachment);
+    on(w_.sub_btn_attach, &QAbstractButton::clicked, &IssueBrowser::openSubAttachment);
+    on(w_.main_btn_link, &QAbstractButton::clicked, &IssueBrowser::openMainLink);
+    on(w_.sub_btn_link, &QAbstractButton::clicked, &IssueBrowser::openSubLink);
+    on(w_.subisbtn, &QAbstractButton::clicked, &IssueBrowser::showSubIssues);
+    on(w_.nofilterbtn, &QAbstractButton::clicked, &IssueBrowser::showAllSubIssues);
 }
 
 void IssueBrowser::setDetailCaptions(QLabel* mainSubject, QLabel* mainDetails, QLabel* subSubject,
                                      QLabel* subDetails) {
-    mainSubjectCaption_ = mainSubject;
-    mainDetailsCaption_ = mainDetails;
-    subSubjectCaption_ = subSubject;
-    subDetailsCaption_ = subDetails;
+    main_->setDetailCaptions(mainSubject, mainDetails);
+    sub_->setDetailCaptions(subSubject, subDetails);
 }
 
 void IssueBrowser::setEditCommands(Command mainEdit, Command subEdit) {
-    mainEdit_ = std::move(mainEdit);
-    subEdit_ = std::move(subEdit);
+    main_->setEditCommand(std::move(mainEdit));
+    sub_->setEditCommand(std::move(subEdit));
 }
 
 void IssueBrowser::setLayoutLoader(LayoutLoader loader) {
@@ -176,122 +188,68 @@ void IssueBrowser::setLayoutLoader(LayoutLoader loader) {
 // ---- opening ------------------------------------------------------------------
 
 void IssueBrowser::openDatabase() {
-    const QString path = services_.openFileName(w_.window, latin(kOpenDialogCaption),
-                                                programFolder_, mainTableDialogFilter());
+    const QString path = services_.openFileName(&window_, latin(kOpenDialogCaption), programFolder_,
+                                                mainTableDialogFilter());
     if (path.isEmpty()) {
         return;
     }
     closeDatabase();
-    openMainTable(path);
+    const std::unique_ptr<DistinctFieldTexts> products = openMainTable(path);
     settings_.writeString(latin(keys::kDatabase), latin(keys::kLastUsed),
                           lastUsedValueFor(programFolder_, path));
-    finishOpening(path, SubIssuesShown::All);
+    finishOpening(path, SubIssuesShown::All, products.get());
 }
 
 void IssueBrowser::reopenDatabase(const QString& mainTablePath) {
     closeDatabase();
-    openMainTable(mainTablePath);
-    finishOpening(mainTablePath, SubIssuesShown::None);
+    const std::unique_ptr<DistinctFieldTexts> products = openMainTable(mainTablePath);
+    finishOpening(mainTablePath, SubIssuesShown::None, products.get());
 }
 
 void IssueBrowser::closeDatabase() {
     // Both tables close even when the first one reports a failure.
-    std::exception_ptr failure;
-    try {
-        closeMainTable();
-    } catch (...) {
-        failure = std::current_exception();
+    std::exception_ptr failure = main_->close();
+    products_->clear();
+    if (std::exception_ptr subFailure = sub_->close(); !failure) {
+        failure = subFailure;
     }
-    closeSubTable();
     if (failure) {
         std::rethrow_exception(failure);
     }
 }
 
-void IssueBrowser::closeMainTable() {
-    if (!maindb_.Active()) {
-        return;
-    }
-    // A refresh that fails must not keep the old database open, nor its
-    // products and details on show: the table closes and the controls empty
-    // before the failure goes on.
-    std::exception_ptr refreshFailure;
-    try {
-        maindb_.Refresh();
-    } catch (...) {
-        refreshFailure = std::current_exception();
-    }
-    maindb_.Close();
-    w_.main_disp->clear();
-    w_.lb_projects->clear();
-    setEnabled(w_.main_btn_add, false);
-    setEnabled(w_.main_btn_edit, false);
-    setEnabled(w_.main_btn_delete, false);
-    w_.mainPosition->clear();
-    switchFilterOff(maindb_);
-    w_.dblocation->clear();
-    if (refreshFailure) {
-        std::rethrow_exception(refreshFailure);
-    }
-}
-
-void IssueBrowser::closeSubTable() {
-    if (!subdb_.Active()) {
-        return;
-    }
-    std::exception_ptr refreshFailure;
-    try {
-        subdb_.Refresh();
-    } catch (...) {
-        refreshFailure = std::current_exception();
-    }
-    subdb_.Close();
-    w_.sub_disp->clear();
-    setEnabled(w_.sub_btn_add, false);
-    setEnabled(w_.sub_btn_edit, false);
-    setEnabled(w_.sub_btn_delete, false);
-    w_.subPosition->clear();
-    switchFilterOff(subdb_);
-    w_.subdblocation->clear();
-    if (refreshFailure) {
-        std::rethrow_exception(refreshFailure);
-    }
-}
-
-void IssueBrowser::openMainTable(const QString& path) {
+std::unique_ptr<DistinctFieldTexts> IssueBrowser::openMainTable(const QString& path) {
     codec_ = store::TextCodec(settings_.readString(latin(keys::kSettings), latin(keys::kCodePage),
                                                    latin(keys::kCodePageDefault)));
-    mainModel_->setCodec(codec_);
-    subModel_->setCodec(codec_);
-    maindb_.SetDBFFileName(localPath(path));
+    main_->model().setCodec(codec_);
+    sub_->model().setCodec(codec_);
+    main_->table().SetDBFFileName(localPath(path));
     // The grid reads every record at the opening; the product list that
     // follows takes its products from that pass instead of one of its own.
-    gathered_ = std::make_unique<DistinctFieldTexts>(mt::PRODUCT, codec_);
+    auto products = std::make_unique<DistinctFieldTexts>(mt::PRODUCT, codec_);
     {
-        GatheringScope gathering(*mainModel_, *gathered_);
-        maindb_.Open();
+        GatheringScope gathering(main_->model(), *products);
+        main_->table().Open();
     }
     w_.dblocation->setText(path);
+    return products;
 }
 
-void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown subIssues) {
-    setEnabled(w_.main_btn_add, true);
-    setEnabled(w_.main_btn_edit, false);
-    setEnabled(w_.main_btn_delete, false);
+void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown subIssues,
+                                 const DistinctFieldTexts* products) {
+    main_->showOpened(mainTablePath);
     const QString subPath = subTablePathBeside(mainTablePath);
     if (!subPath.isEmpty()) {
-        subdb_.SetDBFFileName(localPath(subPath));
-        subdb_.Open();
+        engine::TDbfNtxTable& subdb = sub_->table();
+        subdb.SetDBFFileName(localPath(subPath));
+        subdb.Open();
         if (subIssues == SubIssuesShown::None) {
-            applyFilter(subdb_, codec_, latin(kStartupSubIssuesFilter));
+            applyFilter(subdb, codec_, latin(kStartupSubIssuesFilter));
         }
-        setEnabled(w_.sub_btn_add, true);
-        setEnabled(w_.sub_btn_edit, false);
-        setEnabled(w_.sub_btn_delete, false);
-        w_.subdblocation->setText(subPath);
+        sub_->showOpened(subPath);
     }
     loadColumnLayouts();
-    fillProductList();
+    products_->fill(main_->table(), mt::PRODUCT, codec_, products);
 }
 
 void IssueBrowser::loadColumnLayouts() {
@@ -301,8 +259,8 @@ void IssueBrowser::loadColumnLayouts() {
     if (!layoutLoader_) {
         return;
     }
-    const std::pair<QTableView*, const char*> layouts[] = {{w_.maingrid, kMainLayoutFile},
-                                                           {w_.subgrid, kSubLayoutFile}};
+    const std::pair<QTableView*, const char*> layouts[] = {{w_.maingrid, store::kMainLayoutFile},
+                                                           {w_.subgrid, store::kSubLayoutFile}};
     for (const auto& [grid, name] : layouts) {
         const QString file = store::findIgnoringCase(programFolder_, latin(name));
         if (QFileInfo(file).isFile()) {
@@ -312,171 +270,61 @@ void IssueBrowser::loadColumnLayouts() {
 }
 
 void IssueBrowser::fillProductList() {
-    if (!maindb_.Active()) {
-        return;
+    if (main_->table().Active()) {
+        products_->fill(main_->table(), mt::PRODUCT, codec_, nullptr);
     }
-    w_.lb_projects->clear();
-    w_.lb_projects->addItems(distinctFieldTexts(maindb_, mt::PRODUCT, codec_, gathered_.get()));
-    gathered_.reset();
 }
 
 void IssueBrowser::chooseProduct() {
-    if (!maindb_.Active()) {
+    if (!main_->table().Active()) {
         return;
     }
-    const QString product = selectedProduct();
+    const QString product = products_->chosen();
     if (product.isNull()) {
         return;
     }
-    w_.filtervalue->setEditText(QString());
-    applyFilter(maindb_, codec_, productFilter(product));
+    columnFilter_->clearValueText();
+    applyFilter(main_->table(), codec_, productFilter(product));
     w_.maingrid->setFocus();
-}
-
-QString IssueBrowser::selectedProduct() const {
-    const QList<QListWidgetItem*> selected = w_.lb_projects->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
 }
 
 // ---- issue views ------------------------------------------------------------------
 
-bool IssueBrowser::hasCurrentRecord(engine::TDbfTable& table) const {
-    return table.Active() && table.RecNo() > 0;
-}
-
-QString IssueBrowser::fieldText(engine::TDbfTable& table, int field) const {
-    if (!hasCurrentRecord(table)) {
-        return QString();
-    }
-    return codec_.decode(table.GetEditText(field));
-}
-
-QString IssueBrowser::recordPosition(engine::TDbfTable& table) const {
-    return QStringLiteral("%1 / %2").arg(table.RecNo()).arg(table.RecordCount());
-}
-
-void IssueBrowser::setAttachmentButtons(const QString& attachment, QAbstractButton* attach,
-                                        QAbstractButton* link) {
-    if (attachment.isEmpty()) {
-        setEnabled(attach, false);
-        setEnabled(link, false);
-        return;
-    }
-    setEnabled(attach, store::attachmentFileExists(programFolder_, attachment));
-    setEnabled(link, store::isWebLink(attachment));
-}
-
-void IssueBrowser::fillDetailLines(engine::TDbfTable& table, int subjectField, int detailsField,
-                                   const QLabel* subjectLabel, const QLabel* detailsLabel,
-                                   QListWidget* lines) {
-    lines->clear();
-    lines->addItem(captionOf(subjectLabel, "Subject") + QStringLiteral(": ") +
-                   fieldText(table, subjectField));
-    lines->addItem(captionOf(detailsLabel, "Details") + QStringLiteral(": ") +
-                   fieldText(table, detailsField));
-}
-
 void IssueBrowser::mainCellClick() {
-    if (!maindb_.Active()) {
+    if (!main_->table().Active()) {
         return;
     }
-    if (hasCurrentRecord(maindb_)) {
-        setEnabled(w_.main_btn_edit, true);
-        setEnabled(w_.main_btn_delete, true);
-        w_.mainPosition->setText(recordPosition(maindb_));
-        fillDetailLines(maindb_, mt::SUBJECT, mt::DETAILS, mainSubjectCaption_, mainDetailsCaption_,
-                        w_.main_disp);
-    }
-    setAttachmentButtons(fieldText(maindb_, mt::ATTACHMENT), w_.main_btn_attach, w_.main_btn_link);
-    if (subdb_.Active()) {
-        applyFilter(subdb_, codec_, subIssuesFilter(fieldText(maindb_, mt::ISSUEID)));
-        w_.sub_disp->clear();
-        setEnabled(w_.sub_btn_edit, false);
-        setEnabled(w_.sub_btn_delete, false);
-        setEnabled(w_.sub_btn_attach, false);
-        setEnabled(w_.sub_btn_link, false);
-        subdb_.First();
-        setEnabled(w_.subisbtn, hasCurrentRecord(subdb_) && !lowerPanelShown());
+    main_->showCurrentRecord();
+    main_->showAttachmentButtons();
+    engine::TDbfNtxTable& subdb = sub_->table();
+    if (subdb.Active()) {
+        // Without a clicked issue (an empty grid) the sub grid shows no issue's
+        // sub-issues either.
+        applyFilter(subdb, codec_, subIssuesFilter(main_->fieldText(mt::ISSUEID)));
+        sub_->forgetClickedRecord();
+        subdb.First();
+        setEnabled(w_.subisbtn, sub_->hasCurrentRecord() && !lowerPanelShown());
     } else {
         setEnabled(w_.subisbtn, false);
     }
 }
 
 void IssueBrowser::subCellClick() {
-    if (!hasCurrentRecord(subdb_)) {
+    if (!sub_->hasCurrentRecord()) {
         return;
     }
-    setEnabled(w_.sub_btn_edit, true);
-    setEnabled(w_.sub_btn_delete, true);
-    fillDetailLines(subdb_, st::SUBJECT, st::DETAILS, subSubjectCaption_, subDetailsCaption_,
-                    w_.sub_disp);
-    w_.subPosition->setText(recordPosition(subdb_));
-    setAttachmentButtons(fieldText(subdb_, st::ATTACHMENT), w_.sub_btn_attach, w_.sub_btn_link);
+    sub_->showCurrentRecord();
+    sub_->showAttachmentButtons();
 }
 
 void IssueBrowser::mainPopupOpening() {
-    const bool open = maindb_.Active();
-    const bool current = hasCurrentRecord(maindb_);
-    const bool attachment =
-        current && store::attachmentFileExists(programFolder_, fieldText(maindb_, mt::ATTACHMENT));
-    enableMenu(w_.Add1, w_.Edit1, w_.Delete1, w_.Openattachment1, w_.TableSetup1, w_.Export1, open,
-               current, attachment);
-    if (current) {
-        setEnabled(w_.main_btn_edit, true);
-        setEnabled(w_.main_btn_delete, true);
+    if (main_->prepareMenu()) {
+        main_->enableRecordButtons();
     }
 }
 
 void IssueBrowser::subPopupOpening() {
-    const bool open = subdb_.Active();
-    const bool current = hasCurrentRecord(subdb_);
-    const bool attachment =
-        current && store::attachmentFileExists(programFolder_, fieldText(subdb_, st::ATTACHMENT));
-    enableMenu(w_.Add2, w_.Edit2, w_.Delete2, w_.Openattachment2, w_.TableSetup2, w_.Export2, open,
-               current, attachment);
-}
-
-void IssueBrowser::openAttachmentOf(engine::TDbfTable& table, int attachmentField) {
-    const QString value = fieldText(table, attachmentField);
-    // Tested again at each use: the file may have gone since the click.
-    if (store::attachmentFileExists(programFolder_, value)) {
-        services_.openFile(store::attachmentFilePath(programFolder_, value));
-    }
-}
-
-void IssueBrowser::openLinkOf(engine::TDbfTable& table, int attachmentField) {
-    if (!hasCurrentRecord(table)) {
-        return;
-    }
-    services_.openUrl(fieldText(table, attachmentField));
-}
-
-void IssueBrowser::openMainAttachment() {
-    openAttachmentOf(maindb_, mt::ATTACHMENT);
-}
-
-void IssueBrowser::openSubAttachment() {
-    openAttachmentOf(subdb_, st::ATTACHMENT);
-}
-
-void IssueBrowser::openMainLink() {
-    openLinkOf(maindb_, mt::ATTACHMENT);
-}
-
-void IssueBrowser::openSubLink() {
-    openLinkOf(subdb_, st::ATTACHMENT);
-}
-
-void IssueBrowser::mainDoubleClick() {
-    if (hasCurrentRecord(maindb_) && mainEdit_) {
-        mainEdit_();
-    }
-}
-
-void IssueBrowser::subDoubleClick() {
-    if (hasCurrentRecord(subdb_) && subEdit_) {
-        subEdit_();
-    }
+    sub_->prepareMenu();
 }
 
 bool IssueBrowser::lowerPanelShown() const {
@@ -495,76 +343,19 @@ void IssueBrowser::showSubIssues() {
 }
 
 void IssueBrowser::showAllSubIssues() {
-    if (subdb_.Active()) {
-        switchFilterOff(subdb_);
+    if (sub_->table().Active()) {
+        switchFilterOff(sub_->table());
     }
 }
 
 // ---- column filter --------------------------------------------------------------
 
-void IssueBrowser::columnChoice() {
-    if (!maindb_.Active()) {
-        return;
-    }
-    w_.filtervalue->clear();
-    w_.filtervalue->setEditText(QString());
-    const QString product = selectedProduct();
-    const QByteArray column = codec_.encode(w_.fieldlist->currentText());
-    const std::string_view columnName(column.constData(), static_cast<size_t>(column.size()));
-    // When the filter change makes the grid read its rows again, the values
-    // are gathered in that pass. A name the table lacks gathers nothing and
-    // fails below, after the filter change, as the walk would.
-    gathered_ = std::make_unique<DistinctFieldTexts>(maindb_.FindFieldIndex(columnName), codec_);
-    {
-        GatheringScope gathering(*mainModel_, *gathered_);
-        if (product.isNull()) {
-            switchFilterOff(maindb_);
-        } else {
-            applyFilter(maindb_, codec_, productFilter(product));
-        }
-    }
-    const int field = maindb_.FieldByName(columnName);
-    QStringList values = distinctFieldTexts(maindb_, field, codec_, gathered_.get());
-    gathered_.reset();
-    std::stable_sort(values.begin(), values.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
-    w_.filtervalue->addItems(values);
-    w_.filtervalue->setEditText(QString());
-}
-
-void IssueBrowser::filter() {
-    const QString column = w_.fieldlist->currentText();
-    const QString value = w_.filtervalue->currentText();
-    if (!maindb_.Active() || column.isEmpty() || value.isEmpty()) {
-        return;
-    }
-    const QString product = selectedProduct();
-    applyMainFilter(product.isNull() ? columnFilter(column, value)
-                                     : productColumnFilter(product, column, value));
-}
-
-void IssueBrowser::disableFilter() {
-    if (!maindb_.Active()) {
-        return;
-    }
-    w_.filtervalue->setEditText(QString());
-    gathered_ = std::make_unique<DistinctFieldTexts>(mt::PRODUCT, codec_);
-    {
-        GatheringScope gathering(*mainModel_, *gathered_);
-        switchFilterOff(maindb_);
-    }
-    w_.lb_projects->clearSelection();
-    w_.lb_projects->setCurrentRow(-1);
-    fillProductList();
-}
-
 void IssueBrowser::applyMainFilter(const QString& text) {
-    applyFilter(maindb_, codec_, text);
+    applyFilter(main_->table(), codec_, text);
 }
 
 QString IssueBrowser::mainFilterText() const {
-    return filterText(maindb_, codec_);
+    return filterText(main_->table(), codec_);
 }
 
 }  // namespace quorvel::browser

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "browser/browser_widgets.h"
+#include "browser/column_filter.h"
+#include "browser/grid_side.h"
+#include "browser/product_list.h"
 #include "engine/dbf_table.h"
 #include "store/text_codec.h"
 
 #include <QLabel>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+
+class QTableView;
+class QWidget;
 
 namespace quorvel::store {
 class DesktopServices;
@@ -20,18 +25,18 @@ class SettingsFile;
 namespace quorvel::browser {
 
 class DistinctFieldTexts;
-class GridCursorLink;
-class IssueTableModel;
 class StatusColourDelegate;
 class WheelArrowKeyFilter;
 
 // The main window's issue browser: opening a database and the product list,
 // the two issue grids with their detail lines, buttons and context menus,
-// status colours, attachments and links, and the column filter. It owns the two
-// table objects "maindb" and "subdb" and the grids' models, and handles the
-// events of the controls it is given, one handler per event. Handlers have no
-// guard of their own: a failure leaves them for the application's error display,
-// with the tables and controls left consistent.
+// status colours, attachments and links, and the column filter. Its two sides
+// (GridSide) own the table objects "maindb" and "subdb" and the grids' models;
+// it handles the events of the controls it is given, one handler per event.
+// The handlers have no guard of their own, so that callers and tests see their
+// failures; the connections to the controls run them at the slot boundary,
+// where a failure is shown with the default error display and stops, with the
+// tables and controls left consistent.
 class IssueBrowser : public QObject {
     Q_OBJECT
   public:
@@ -46,15 +51,20 @@ class IssueBrowser : public QObject {
     using LayoutLoader = std::function<void(QTableView& grid, const QString& layoutFile)>;
     using Command = std::function<void()>;
 
-    IssueBrowser(const BrowserWidgets& widgets, QString programFolder,
+    // `window` is the parent of the dialogs and error boxes.
+    IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QString programFolder,
                  store::SettingsFile& settings, store::DesktopServices& services,
                  QObject* parent = nullptr);
     ~IssueBrowser() override;
 
-    engine::TDbfNtxTable& mainTable() { return maindb_; }
-    engine::TDbfNtxTable& subTable() { return subdb_; }
-    IssueTableModel& mainModel() { return *mainModel_; }
-    IssueTableModel& subModel() { return *subModel_; }
+    engine::TDbfNtxTable& mainTable() { return main_->table(); }
+    engine::TDbfNtxTable& subTable() { return sub_->table(); }
+    IssueTableModel& mainModel() { return main_->model(); }
+    IssueTableModel& subModel() { return sub_->model(); }
+    GridSide& mainSide() { return *main_; }
+    GridSide& subSide() { return *sub_; }
+    ColumnFilter& columnFilter() { return *columnFilter_; }
+    ProductList& productList() { return *products_; }
     // The code page of the tables' text, read from the settings at each opening.
     const store::TextCodec& codec() const { return codec_; }
 
@@ -69,6 +79,10 @@ class IssueBrowser : public QObject {
     void setSubEditCommand(Command subEdit) { subEdit_ = std::move(subEdit); }
     void setLayoutLoader(LayoutLoader loader);
 
+    // Runs `action` as a slot of the window does: a failure is shown with the
+    // default error display and goes no further. Gives whether it succeeded.
+    bool runGuarded(const std::function<void()>& action);
+
     // ---- opening ----------------------------------------------------------
     // "Open Database": the open dialog, then the chosen main table and the sub
     // table beside it; records the choice as LastUsed. Cancel changes nothing.
@@ -79,74 +93,60 @@ class IssueBrowser : public QObject {
     // Closes both tables and empties what shows them.
     void closeDatabase();
     void fillProductList();
-    // A click in the product list.
+    // The product the user chose in the product list.
     void chooseProduct();
+    // Selects entry `row` of the product list without choosing it (session
+    // restore); -1 selects nothing.
+    void selectProduct(int row) { products_->select(row); }
 
     // ---- issue views --------------------------------------------------------
     void mainCellClick();
     void subCellClick();
     void mainPopupOpening();
     void subPopupOpening();
-    void openMainAttachment();
-    void openSubAttachment();
-    void openMainLink();
-    void openSubLink();
-    void mainDoubleClick();
-    void subDoubleClick();
+    void openMainAttachment() { main_->openAttachment(services_); }
+    void openSubAttachment() { sub_->openAttachment(services_); }
+    void openMainLink() { main_->openLink(services_); }
+    void openSubLink() { sub_->openLink(services_); }
+    void mainDoubleClick() { main_->doubleClick(); }
+    void subDoubleClick() { sub_->doubleClick(); }
     void hideUnhideSubTable();
     void showSubIssues();     // subisbtn
     void showAllSubIssues();  // nofilterbtn
 
     // ---- column filter --------------------------------------------------------
-    void columnChoice();
-    void filter();
-    void disableFilter();
+    void columnChoice() { columnFilter_->columnChoice(); }
+    void filter() { columnFilter_->filter(); }
+    void disableFilter() { columnFilter_->disableFilter(); }
     // Sets the main table's filter text (off, set, on), as a restored session does.
     void applyMainFilter(const QString& text);
     QString mainFilterText() const;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void connectWidgets();
-    void closeMainTable();
-    void closeSubTable();
-    void openMainTable(const QString& path);
-    void finishOpening(const QString& mainTablePath, SubIssuesShown subIssues);
+    // Opens the main table; gives the products gathered while its grid read
+    // the rows.
+    std::unique_ptr<DistinctFieldTexts> openMainTable(const QString& path);
+    void finishOpening(const QString& mainTablePath, SubIssuesShown subIssues,
+                       const DistinctFieldTexts* products);
     void loadColumnLayouts();
-    QString fieldText(engine::TDbfTable& table, int field) const;
-    void setAttachmentButtons(const QString& attachment, QAbstractButton* attach,
-                              QAbstractButton* link);
-    void fillDetailLines(engine::TDbfTable& table, int subjectField, int detailsField,
-                         const QLabel* subjectLabel, const QLabel* detailsLabel,
-                         QListWidget* lines);
-    void openAttachmentOf(engine::TDbfTable& table, int attachmentField);
-    void openLinkOf(engine::TDbfTable& table, int attachmentField);
-    bool hasCurrentRecord(engine::TDbfTable& table) const;
-    QString recordPosition(engine::TDbfTable& table) const;
-    QString selectedProduct() const;
     bool lowerPanelShown() const;
 
+    QWidget& window_;
     BrowserWidgets w_;
     QString programFolder_;
     store::SettingsFile& settings_;
     store::DesktopServices& services_;
     store::TextCodec codec_;
-    engine::TDbfNtxTable maindb_;
-    engine::TDbfNtxTable subdb_;
-    std::unique_ptr<IssueTableModel> mainModel_;
-    std::unique_ptr<IssueTableModel> subModel_;
-    // Texts the main grid gathered while re-reading its rows, for the product
-    // list or column values asked for right after.
-    std::unique_ptr<DistinctFieldTexts> gathered_;
-    GridCursorLink* mainLink_ = nullptr;
-    GridCursorLink* subLink_ = nullptr;
+    std::unique_ptr<GridSide> main_;
+    std::unique_ptr<GridSide> sub_;
+    std::unique_ptr<ProductList> products_;
+    std::unique_ptr<ColumnFilter> columnFilter_;
     StatusColourDelegate* delegate_ = nullptr;
     WheelArrowKeyFilter* wheelFilter_ = nullptr;
-    QPointer<QLabel> mainSubjectCaption_;
-    QPointer<QLabel> mainDetailsCaption_;
-    QPointer<QLabel> subSubjectCaption_;
-    QPointer<QLabel> subDetailsCaption_;
-    Command mainEdit_;
-    Command subEdit_;
     LayoutLoader layoutLoader_;
 };
 

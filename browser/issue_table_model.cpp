@@ -270,15 +270,27 @@ const IssueTableModel::DecodedRow& IssueTableModel::decodedRow(int row) const {
 }
 
 IssueTableModel::DecodedRow IssueTableModel::readRow(int row) const {
+    // Rows are read while the view paints, where no failure may leave: a row
+    // that cannot be read shows empty, a field that cannot be converted
+    // (bytes another program broke) shows empty in its row.
     DecodedRow decoded;
     std::string bytes;
-    if (!table_.Active() || !table_.ReadRecordBytes(recordAt(row), bytes)) {
+    try {
+        if (!table_.Active() || !table_.ReadRecordBytes(recordAt(row), bytes)) {
+            return decoded;
+        }
+    } catch (...) {
         return decoded;
     }
     const int fields = static_cast<int>(titles_.size());
     decoded.texts.reserve(fields);
     for (int field = 0; field < fields; ++field) {
-        decoded.texts.append(codec_.decode(table_.FieldTextOf(bytes, field)));
+        QString text;
+        try {
+            text = codec_.decode(table_.FieldTextOf(bytes, field));
+        } catch (...) {
+        }
+        decoded.texts.append(text);
     }
     if (colourFields_.reminder >= 0 && colourFields_.reminder < fields) {
         const auto& def = table_.Fields(colourFields_.reminder);

@@ -123,4 +123,19 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     mutable QContiguousCache<DecodedRow> cache_;
 };
 
+// Lets a model hand the records it re-reads to a gatherer for as long as the
+// scope lasts.
+class GatheringScope {
+  public:
+    GatheringScope(IssueTableModel& model, DistinctFieldTexts& gatherer) : model_(model) {
+        model_.setGatherer(&gatherer);
+    }
+    ~GatheringScope() { model_.setGatherer(nullptr); }
+    GatheringScope(const GatheringScope&) = delete;
+    GatheringScope& operator=(const GatheringScope&) = delete;
+
+  private:
+    IssueTableModel& model_;
+};
+
 }  // namespace quorvel::browser

@@ -10,8 +10,37 @@ ControlsDisabled::ControlsDisabled(engine::TDbfTable& table) : table_(table) {
 }
 
 ControlsDisabled::~ControlsDisabled() {
+    if (resumed_) {
+        return;
+    }
+    try {
+        table_.EnableControls();
+    } catch (...) {
+        // A failure already leaves the scope; the views were emptied by their
+        // own failure and the first failure is the one reported.
+    }
+}
+
+void ControlsDisabled::resume() {
+    // Marked first: EnableControls has resumed the views even when they fail.
+    resumed_ = true;
     table_.EnableControls();
 }
+
+namespace {
+
+// Takes back a filter that failed while the views re-read their rows. The
+// text stays, so it can be read and saved, but it is no longer applied.
+void dropFailingFilter(engine::TDbfTable& table) noexcept {
+    try {
+        table.SetFiltered(false);
+    } catch (...) {
+        // The views re-read without the filter; a failure of that read (the
+        // file itself) left them empty, and the filter's failure goes on.
+    }
+}
+
+}  // namespace
 
 void applyFilter(engine::TDbfTable& table, const store::TextCodec& codec, const QString& text) {
     // The grids re-read their rows on every switch; held back, they read once.
@@ -20,6 +49,12 @@ void applyFilter(engine::TDbfTable& table, const store::TextCodec& codec, const 
     const QByteArray bytes = codec.encode(text);
     table.SetFilter(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
     table.SetFiltered(true);
+    try {
+        quiet.resume();
+    } catch (...) {
+        dropFailingFilter(table);
+        throw;
+    }
 }
 
 void switchFilterOff(engine::TDbfTable& table) {

@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -16,23 +17,6 @@ namespace {
 
 [[noreturn]] void refuse(const QString& path) {
     throw Exception("Unable to write to " + path.toStdString());
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
 }
 
 // The file the rename must replace: the target of a symbolic link, so that a
@@ -51,37 +35,78 @@ QString replacedFile(const QString& path) {
 
 }  // namespace
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    const QString target = replacedFile(path);
-    const QByteArray targetName = QFile::encodeName(target);
-
+AtomicFileWriter::AtomicFileWriter(const QString& path)
+    : path_(path), targetName_(QFile::encodeName(replacedFile(path))) {
     // The temporary file is created with the permissions a new file of the user
-    // gets (the umask applies); an existing file's permissions are copied below.
-    QByteArray temporaryName;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporaryName = targetName + ".tmp-" + QByteArray::number(::getpid()) + "-" +
-                        QByteArray::number(QRandomGenerator::global()->generate());
-        fd = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
+    // gets (the umask applies); an existing file's permissions are copied at
+    // the commit.
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temporaryName_ = targetName_ + ".tmp-" + QByteArray::number(::getpid()) + "-" +
+                         QByteArray::number(QRandomGenerator::global()->generate());
+        fd_ = ::open(temporaryName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) {
             break;
         }
     }
-    if (fd < 0) {
-        refuse(path);
+    if (fd_ < 0) {
+        refuse(path_);
     }
+}
 
-    bool written = writeAll(fd, bytes);
+AtomicFileWriter::~AtomicFileWriter() {
+    cancel();
+}
+
+bool AtomicFileWriter::write(const char* data, qsizetype size) {
+    if (fd_ < 0 || failed_) {
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            failed_ = true;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+void AtomicFileWriter::commit() {
+    if (fd_ < 0) {
+        refuse(path_);
+    }
+    bool written = !failed_;
     struct stat old {};
-    if (written && ::stat(targetName.constData(), &old) == 0) {
-        written = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (written && ::stat(targetName_.constData(), &old) == 0) {
+        written = ::fchmod(fd_, old.st_mode & 07777) == 0;
     }
-    written = written && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporaryName.constData(), targetName.constData()) != 0) {
-        ::unlink(temporaryName.constData());
-        refuse(path);
+    written = written && ::fsync(fd_) == 0;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!written || !closed || ::rename(temporaryName_.constData(), targetName_.constData()) != 0) {
+        ::unlink(temporaryName_.constData());
+        refuse(path_);
     }
+}
+
+void AtomicFileWriter::cancel() noexcept {
+    if (fd_ < 0) {
+        return;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporaryName_.constData());
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    AtomicFileWriter writer(path);
+    writer.write(bytes);
+    writer.commit();
 }
 
 }  // namespace quorvel::store

@@ -17,4 +17,20 @@ void reportFailure(DesktopServices& services, QWidget* parent, const std::except
     services.showError(parent, QStringLiteral("Error"), failureText(failure));
 }
 
+void reportCurrentFailure(DesktopServices& services, QWidget* parent) noexcept {
+    // Showing the box may fail in turn (no memory left); nothing more can be
+    // done about that here, and it must not end the program.
+    try {
+        try {
+            throw;
+        } catch (const std::exception& failure) {
+            reportFailure(services, parent, failure);
+        } catch (...) {
+            services.showError(parent, QStringLiteral("Error"),
+                               QStringLiteral("Exception: Unknown failure"));
+        }
+    } catch (...) {
+    }
+}
+
 }  // namespace quorvel::store

@@ -43,6 +43,8 @@ inline constexpr char kSeverityListFile[] = "severity.dat";
 inline constexpr char kResultListFile[] = "result.dat";
 inline constexpr char kStatusListFile[] = "status.dat";
 inline constexpr char kAttachmentsFolder[] = "attachments";  // start of the picker
+inline constexpr char kMainLayoutFile[] = "maingrd.dat";     // column layouts: program folder
+inline constexpr char kSubLayoutFile[] = "subgrd.dat";
 
 // The main table, Maindb.dbf: one record per main issue.
 namespace main_table {

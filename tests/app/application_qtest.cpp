@@ -4,7 +4,7 @@
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "settings/tsettingfrm.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/failure_report.h"
 
 #include "engine/errors.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,13 @@ TEST(FailureReport, ShowsClassNameColonAndMessage) {
         {[] { throw std::bad_alloc(); }, "Exception: std::bad_alloc"},
     };
     for (const Case& c : cases) {
+        QString shown;
         try {
             c.raise();
-            FAIL() << "no failure raised";
         } catch (const std::exception& failure) {
-            EXPECT_EQ(failureText(failure), c.expected);
+            shown = failureText(failure);
         }
+        EXPECT_EQ(shown, c.expected);
     }
 }
 

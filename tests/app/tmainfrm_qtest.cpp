@@ -1,8 +1,8 @@
 #include "app/button_bar.h"
 #include "app/tmainfrm.h"
 #include "engine/errors.h"
-#include "store/recording_desktop_services.h"
 #include "store/settings_file.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <QAbstractButton>
 #include <QAction>

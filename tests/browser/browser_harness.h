@@ -5,8 +5,8 @@
 // services, so the handlers can be run and their effects read.
 
 #include "browser/issue_browser.h"
-#include "store/recording_desktop_services.h"
 #include "store/settings_file.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -28,63 +29,66 @@ class BrowserHarness {
     explicit BrowserHarness(const QString& programFolder)
         : programFolder(programFolder), settings(programFolder + "Quorvel.ini") {
         auto* layout = new QVBoxLayout(&window);
-        const auto button = [&](const char* name) {
-            auto* b = new QPushButton(QString::fromLatin1(name), &window);
+        const auto add = [&](auto* widget, const char* name) {
+            widget->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(widget);
+            return widget;
+        };
+        const auto textButton = [&](const char* name) {
+            return add(new QPushButton(QString::fromLatin1(name), &window), name);
+        };
+        const auto toolButton = [&](QWidget* parent, const char* name) {
+            auto* b = new QToolButton(parent);
             b->setObjectName(QString::fromLatin1(name));
-            layout->addWidget(b);
+            b->setEnabled(false);
+            parent->layout()->addWidget(b);
             return b;
         };
-        w.window = &window;
-        w.btn_open = button("btn_open");
-        w.btn_subtable = button("btn_subtable");
-        w.lb_projects = new QListWidget(&window);
-        w.fieldlist = new QComboBox(&window);
+        w.btn_open = textButton("btn_open");
+        w.btn_subtable = textButton("btn_subtable");
+        w.lb_projects = add(new QListWidget(&window), "lb_projects");
+        w.fieldlist = add(new QComboBox(&window), "fieldlist");
         w.fieldlist->addItems({"VERSION", "COMPONENT", "SUBJECT", "DETAILS", "CATEGORY", "PRIORITY",
                                "SEVERITY", "REPORTEDBY", "ASSIGNED", "AVAILABLE", "RESULT",
                                "STATUS"});
         w.fieldlist->setCurrentIndex(-1);
-        w.filtervalue = new QComboBox(&window);
+        w.filtervalue = add(new QComboBox(&window), "filtervalue");
         w.filtervalue->setEditable(true);
         w.filtervalue->setInsertPolicy(QComboBox::NoInsert);
-        w.filterbtn = button("filterbtn");
-        w.PicButton1 = button("PicButton1");
-        w.main_btn_add = button("main_btn_add");
-        w.main_btn_edit = button("main_btn_edit");
-        w.main_btn_delete = button("main_btn_delete");
-        w.main_btn_attach = button("main_btn_attach");
-        w.main_btn_link = button("main_btn_link");
-        w.subisbtn = button("subisbtn");
-        w.maingrid = new QTableView(&window);
-        w.main_disp = new QListWidget(&window);
-        w.dblocation = new QLineEdit(&window);
-        w.subpanel = new QWidget(&window);
-        auto* subLayout = new QVBoxLayout(w.subpanel);
-        const auto subButton = [&](const char* name) {
-            auto* b = new QPushButton(QString::fromLatin1(name), w.subpanel);
-            subLayout->addWidget(b);
-            return b;
-        };
-        w.sub_btn_add = subButton("sub_btn_add");
-        w.sub_btn_edit = subButton("sub_btn_edit");
-        w.sub_btn_delete = subButton("sub_btn_delete");
-        w.sub_btn_attach = subButton("sub_btn_attach");
-        w.sub_btn_link = subButton("sub_btn_link");
-        w.nofilterbtn = subButton("nofilterbtn");
+        w.filterbtn = textButton("filterbtn");
+        w.PicButton1 = textButton("PicButton1");
+        w.main_btn_add = toolButton(&window, "main_btn_add");
+        w.main_btn_edit = toolButton(&window, "main_btn_edit");
+        w.main_btn_delete = toolButton(&window, "main_btn_delete");
+        w.main_btn_attach = toolButton(&window, "main_btn_attach");
+        w.main_btn_link = toolButton(&window, "main_btn_link");
+        w.subisbtn = toolButton(&window, "subisbtn");
+        w.maingrid = add(new QTableView(&window), "maingrid");
+        w.main_disp = add(new QListWidget(&window), "main_disp");
+        w.dblocation = add(new QLineEdit(&window), "dblocation");
+        w.subpanel = add(new QWidget(&window), "subpanel");
+        new QVBoxLayout(w.subpanel);
+        w.sub_btn_add = toolButton(w.subpanel, "sub_btn_add");
+        w.sub_btn_edit = toolButton(w.subpanel, "sub_btn_edit");
+        w.sub_btn_delete = toolButton(w.subpanel, "sub_btn_delete");
+        w.sub_btn_attach = toolButton(w.subpanel, "sub_btn_attach");
+        w.sub_btn_link = toolButton(w.subpanel, "sub_btn_link");
+        w.nofilterbtn = toolButton(w.subpanel, "nofilterbtn");
+        w.nofilterbtn->setEnabled(true);
         w.subgrid = new QTableView(w.subpanel);
         w.sub_disp = new QListWidget(w.subpanel);
         w.subdblocation = new QLineEdit(w.subpanel);
-        w.mainPosition = new QLabel(&window);
-        w.subPosition = new QLabel(&window);
-        for (QWidget* widget : std::initializer_list<QWidget*>{
-                 w.lb_projects, w.fieldlist, w.filtervalue, w.maingrid, w.main_disp, w.dblocation,
-                 w.subpanel, w.mainPosition, w.subPosition}) {
-            layout->addWidget(widget);
+        for (QWidget* widget :
+             std::initializer_list<QWidget*>{w.subgrid, w.sub_disp, w.subdblocation}) {
+            w.subpanel->layout()->addWidget(widget);
         }
-        subLayout->addWidget(w.subgrid);
-        const auto menu = [&](QAction*& add, QAction*& edit, QAction*& remove, QAction*& attachment,
-                              QAction*& setup, QAction*& exporter) {
+        for (QLabel*& panel : w.statusPanels) {
+            panel = add(new QLabel(&window), "sb_panel");
+        }
+        const auto menu = [&](QAction*& addEntry, QAction*& edit, QAction*& remove,
+                              QAction*& attachment, QAction*& setup, QAction*& exporter) {
             auto* m = new QMenu(&window);
-            add = m->addAction("Add");
+            addEntry = m->addAction("Add");
             edit = m->addAction("Edit");
             remove = m->addAction("Delete");
             attachment = m->addAction("Open attachment");
@@ -94,13 +98,7 @@ class BrowserHarness {
         };
         w.mainpopup = menu(w.Add1, w.Edit1, w.Delete1, w.Openattachment1, w.TableSetup1, w.Export1);
         w.subpopup = menu(w.Add2, w.Edit2, w.Delete2, w.Openattachment2, w.TableSetup2, w.Export2);
-        for (QAbstractButton* b :
-             {w.main_btn_add, w.main_btn_edit, w.main_btn_delete, w.main_btn_attach,
-              w.main_btn_link, w.subisbtn, w.sub_btn_add, w.sub_btn_edit, w.sub_btn_delete,
-              w.sub_btn_attach, w.sub_btn_link}) {
-            b->setEnabled(false);
-        }
-        browser = std::make_unique<IssueBrowser>(w, programFolder, settings, services);
+        browser = std::make_unique<IssueBrowser>(window, w, programFolder, settings, services);
     }
 
     ~BrowserHarness() { browser.reset(); }
@@ -139,11 +137,19 @@ class BrowserHarness {
         return texts;
     }
 
+    // Makes the product's entry current, which chooses it; an entry that is
+    // current already is chosen as a click on it does.
     void selectProduct(const QString& product) {
-        const auto found = w.lb_projects->findItems(product, Qt::MatchExactly);
-        w.lb_projects->setCurrentItem(found.value(0));
-        browser->chooseProduct();
+        QListWidgetItem* item = w.lb_projects->findItems(product, Qt::MatchExactly).value(0);
+        if (w.lb_projects->currentItem() == item) {
+            browser->chooseProduct();
+        } else {
+            w.lb_projects->setCurrentItem(item);
+        }
     }
+
+    QLabel* mainPosition() const { return w.statusPanel(kMainPositionPanel); }
+    QLabel* subPosition() const { return w.statusPanel(kSubPositionPanel); }
 
     // Makes row `row` of the grid current, as the click on it does, then runs
     // the click handler.

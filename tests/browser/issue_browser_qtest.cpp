@@ -4,6 +4,7 @@
 #include "engine/errors.h"
 #include "issue_tables_fixture.h"
 #include "store/settings_keys.h"
+#include "tests/support/failure_of.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,6 +15,7 @@
 using namespace quorvel;
 using namespace quorvel::browser;
 using namespace quorvel::browser::testing;
+using quorvel::test::failureOf;
 namespace mt = store::main_table;
 namespace st = store::sub_table;
 
@@ -153,9 +155,9 @@ class IssueBrowserTest : public QObject {
         QVERIFY(!h_->w.sub_btn_add->isEnabled());
         QVERIFY(!h_->w.sub_btn_edit->isEnabled());
         QCOMPARE(h_->lines(h_->w.sub_disp), QStringList());
-        QCOMPARE(h_->w.subPosition->text(), QString());
+        QCOMPARE(h_->subPosition()->text(), QString());
         QCOMPARE(h_->lines(h_->w.main_disp), QStringList());
-        QCOMPARE(h_->w.mainPosition->text(), QString());
+        QCOMPARE(h_->mainPosition()->text(), QString());
     }
 
     void aBrokenTableFileIsReportedAndLeavesTheDatabaseClosed() {
@@ -163,14 +165,8 @@ class IssueBrowserTest : public QObject {
         writeFile(folder_ + "bad/Maindb.dbf", "this is no table at all");
         writeDatabase(folder_ + "bad2");
         h_->services.queueOpenFileName(folder_ + "bad/Maindb.dbf");
-        bool failed = false;
-        try {
-            h_->browser->openDatabase();
-        } catch (const Exception& failure) {
-            failed = true;
-            QVERIFY(!QString::fromStdString(failure.message()).isEmpty());
-        }
-        QVERIFY(failed);
+        const std::string failure = failureOf([&] { h_->browser->openDatabase(); });
+        QVERIFY2(failure.starts_with("EDatabaseError: "), failure.c_str());
         QVERIFY(!h_->browser->mainTable().Active());
         QVERIFY(!h_->browser->subTable().Active());
         QCOMPARE(h_->settings.readString(kDatabase, kLastUsed, ""), QString("Maindb.dbf"));
@@ -273,7 +269,7 @@ class IssueBrowserTest : public QObject {
         const QString id = QString("m%1").arg(row + 1);
         QCOMPARE(h_->lines(h_->w.main_disp),
                  QStringList({"Subject: Subject of " + id, "Details: Details of " + id}));
-        QCOMPARE(h_->w.mainPosition->text(), QString("%1 / 3").arg(row + 1));
+        QCOMPARE(h_->mainPosition()->text(), QString("%1 / 3").arg(row + 1));
         QVERIFY(h_->w.main_btn_edit->isEnabled());
         QVERIFY(h_->w.main_btn_delete->isEnabled());
         QCOMPARE(subIds(), subIssues);
@@ -308,7 +304,7 @@ class IssueBrowserTest : public QObject {
         QVERIFY(h_->w.sub_btn_delete->isEnabled());
         QCOMPARE(h_->lines(h_->w.sub_disp),
                  QStringList({"Subject: Sub subject s3", "Details: Sub details s3"}));
-        QCOMPARE(h_->w.subPosition->text(), QString("3 / 3"));
+        QCOMPARE(h_->subPosition()->text(), QString("3 / 3"));
         QVERIFY(h_->w.sub_btn_attach->isEnabled());
         QVERIFY(!h_->w.sub_btn_link->isEnabled());
     }
@@ -339,7 +335,7 @@ class IssueBrowserTest : public QObject {
         QApplication::sendEvent(h_->w.maingrid->viewport(), &still);
         QCOMPARE(h_->browser->mainTable().RecNo(), 2);
         QCOMPARE(h_->lines(h_->w.main_disp), shown);
-        QCOMPARE(h_->w.mainPosition->text(), QString("1 / 3"));
+        QCOMPARE(h_->mainPosition()->text(), QString("1 / 3"));
     }
 
     // ---- context menus ------------------------------------------------------------
@@ -513,15 +509,8 @@ class IssueBrowserTest : public QObject {
         openStandard();
         h_->w.fieldlist->addItem("NOSUCH");
         h_->w.fieldlist->setCurrentText("NOSUCH");
-        bool failed = false;
-        try {
-            h_->browser->columnChoice();
-        } catch (const EDatabaseError& failure) {
-            failed = true;
-            QCOMPARE(QString::fromStdString(failure.message()),
-                     QString("maindb: Field 'NOSUCH' not found"));
-        }
-        QVERIFY(failed);
+        QCOMPARE(failureOf([&] { h_->browser->columnChoice(); }),
+                 std::string("EDatabaseError: maindb: Field 'NOSUCH' not found"));
         QVERIFY(!h_->browser->mainTable().ControlsDisabled());
         QCOMPARE(mainIds(), QStringList({"m1", "m2", "m3"}));
     }

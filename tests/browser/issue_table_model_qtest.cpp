@@ -151,7 +151,7 @@ class IssueTableModelTest : public QObject {
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTableView view;
-        GridCursorLink link(view, model);
+        GridCursorLink link(view, model, {});
         QCOMPARE(idAt(model, 2), QString("m3"));
         int resets = 0;
         connect(&model, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
@@ -253,7 +253,7 @@ class IssueTableModelTest : public QObject {
         openTable(numberedIssues(5));
         IssueTableModel model(*table_, codec_, {});
         QTableView view;
-        GridCursorLink link(view, model);
+        GridCursorLink link(view, model, {});
         table_->SetRecNo(4);
         QCOMPARE(view.currentIndex().row(), 3);
         // The row indicator marks the current record only.

@@ -3,6 +3,9 @@
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
 #include "tests/engine/dbf_test_support.h"
+#include "tests/support/failure_of.h"
+
+using quorvel::test::failureOf;
 
 using namespace quorvel;
 using namespace quorvel::engine;
@@ -43,14 +46,13 @@ class CursorTest : public ::testing::Test {
             seen.push_back(table.RecNo());
         return seen;
     }
+    // The message of the failure, whatever its class.
     template <typename F>
     void expectMessage(F&& action, const std::string& message) {
-        try {
-            action();
-            ADD_FAILURE() << "no exception, expected " << message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.what(), message);
-        }
+        const std::string failure = failureOf(action);
+        const std::size_t colon = failure.find(": ");
+        EXPECT_EQ(colon == std::string::npos ? failure : failure.substr(colon + 2), message)
+            << failure;
     }
 
     TempFolder dir;

@@ -10,6 +10,9 @@
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
 #include "tests/engine/dbf_test_support.h"
+#include "tests/support/failure_of.h"
+
+using quorvel::test::failureOf;
 
 using namespace quorvel;
 using namespace quorvel::engine;
@@ -195,22 +198,14 @@ TEST_F(SharedAccessTest, ARecordLockHeldElsewhereFailsThePostAfterWaitBusyResAtt
     table.SetRecNo(7);
     table.Edit();
     table.SetEditText(0, "seven");
-    try {
-        table.Post();
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "TDbfTable.InternalPost: Can not lock DBF record.");
-    }
+    EXPECT_EQ(failureOf([&] { table.Post(); }),
+              "EDatabaseError: TDbfTable.InternalPost: Can not lock DBF record.");
     EXPECT_EQ(table.State(), TDataSetState::dsEdit);
     EXPECT_EQ(events, (Events{{L, 1000000007}, {L, 1000000007}, {L, 1000000007}}));
     events.clear();
     table.Cancel();
-    try {
-        table.Delete();
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "TDbfTable.InternalPost: Can not lock DBF record.");
-    }
+    EXPECT_EQ(failureOf([&] { table.Delete(); }),
+              "EDatabaseError: TDbfTable.InternalPost: Can not lock DBF record.");
     EXPECT_EQ(table.State(), TDataSetState::dsBrowse);
     EXPECT_EQ(events.size(), 3u);
     EXPECT_EQ(readFile(path()), sevenRecords());
@@ -222,23 +217,15 @@ TEST_F(SharedAccessTest, AnAppendLockHeldElsewhereKeepsTheNewRecordPending) {
         ForeignLock other(path(), 1000000000);
         table.Append();
         table.SetEditText(0, "eight");
-        try {
-            table.Post();
-            FAIL();
-        } catch (const EDatabaseError& e) {
-            EXPECT_STREQ(e.what(), "TDbfTable.InternalAddRecord: Can not lock DBF header.");
-        }
+        EXPECT_EQ(failureOf([&] { table.Post(); }),
+                  "EDatabaseError: TDbfTable.InternalAddRecord: Can not lock DBF header.");
         EXPECT_EQ(table.State(), TDataSetState::dsInsert);
     }
     events.clear();
     {
         ForeignLock other(path(), 1000000008);
-        try {
-            table.Post();
-            FAIL();
-        } catch (const EDatabaseError& e) {
-            EXPECT_STREQ(e.what(), "TDbfTable.InternalAddRecord: Can not lock DBF record.");
-        }
+        EXPECT_EQ(failureOf([&] { table.Post(); }),
+                  "EDatabaseError: TDbfTable.InternalAddRecord: Can not lock DBF record.");
         EXPECT_EQ(table.State(), TDataSetState::dsInsert);
         // The append lock was released before the failure left.
         EXPECT_EQ(events, (Events{{L, 1000000000},

@@ -9,6 +9,9 @@
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
 #include "tests/engine/dbf_test_support.h"
+#include "tests/support/failure_of.h"
+
+using quorvel::test::failureOf;
 
 using namespace quorvel;
 using namespace quorvel::engine;
@@ -107,12 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, ScanOfAClosedOrEmptyTable) {
-    try {
-        table.ScanVisibleRecords([](std::uint32_t, const unsigned char*) {});
-        ADD_FAILURE() << "a closed table was scanned";
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "maindb: Cannot perform this operation on a closed dataset");
-    }
+    EXPECT_EQ(
+        failureOf([&] { table.ScanVisibleRecords([](std::uint32_t, const unsigned char*) {}); }),
+        "EDatabaseError: maindb: Cannot perform this operation on a closed dataset");
     open(wideTable(0));
     int visits = 0;
     table.ScanVisibleRecords([&](std::uint32_t, const unsigned char*) { ++visits; });

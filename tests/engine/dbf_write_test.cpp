@@ -5,6 +5,9 @@
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
 #include "tests/engine/dbf_test_support.h"
+#include "tests/support/failure_of.h"
+
+using quorvel::test::failureOf;
 
 using namespace quorvel;
 using namespace quorvel::engine;
@@ -168,12 +171,8 @@ TEST_F(WriteTest, FieldTextFollowsTheConversions) {
         table.SetEditText(c.field, c.text);
         EXPECT_EQ(table.FieldBytes(c.field), c.bytes);
     }
-    try {
-        table.SetEditText(1, "31/02/2009");
-        FAIL();
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'31/02/2009' is not a valid date");
-    }
+    EXPECT_EQ(failureOf([&] { table.SetEditText(1, "31/02/2009"); }),
+              "EConvertError: '31/02/2009' is not a valid date");
     EXPECT_THROW(table.SetEditText(2, "4x"), EConvertError);
     EXPECT_THROW(table.SetEditText(4, "maybe"), EConvertError);
     table.SetTrimCType(false);
@@ -210,12 +209,8 @@ TEST(MemoryRegistry, TracksBlocksAndRefusesZeroBytesForAnOwner) {
         EXPECT_EQ(block.data()[99], 0);
     }
     EXPECT_EQ(registry.BlockCount(), before);
-    try {
-        registry.Alloc(0, &registry, "test");
-        FAIL();
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "TDbfOneAlloc: Can not allocate 0 bytes memory!");
-    }
+    EXPECT_EQ(failureOf([&] { registry.Alloc(0, &registry, "test"); }),
+              "Exception: TDbfOneAlloc: Can not allocate 0 bytes memory!");
     int notRegistered = 0;
     registry.Free(&notRegistered);
     registry.Free(nullptr);

@@ -7,6 +7,9 @@
 
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
+#include "tests/support/failure_of.h"
+
+using quorvel::test::failureOf;
 
 namespace quorvel::engine::testing {
 namespace {
@@ -104,12 +107,8 @@ TEST_F(FilterOnTable, BadFilterKeepsFilteringOff) {
     for (const Case& c : cases) {
         table_.SetFiltered(false);
         table_.SetFilter(c.filter);
-        try {
-            table_.SetFiltered(true);
-            ADD_FAILURE() << "no failure for " << c.filter;
-        } catch (const EDatabaseError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_EQ(failureOf([&] { table_.SetFiltered(true); }),
+                  std::string("EDatabaseError: ") + c.message);
         EXPECT_FALSE(table_.Filtered());
         std::vector<int64_t> records;
         for (table_.First(); !table_.Eof(); table_.Next())

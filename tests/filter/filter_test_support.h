@@ -8,6 +8,7 @@
 #include "engine/expr_parser.h"
 #include "engine/expr_text.h"
 #include "fake_table.h"
+#include "tests/support/failure_of.h"
 
 namespace quorvel::engine::testing {
 
@@ -25,16 +26,7 @@ inline FakeTable makeIssueTable() {
     return t;
 }
 
-// "ClassName: message" of what a call raised, or "" when it raised nothing.
-template <typename F>
-std::string failureOf(F&& action) {
-    try {
-        action();
-    } catch (const quorvel::Exception& e) {
-        return e.report();
-    }
-    return "";
-}
+using quorvel::test::failureOf;
 
 // Record numbers that pass the filter, compiled on record 1.
 inline std::vector<int> passingRecords(FakeTable& table, const std::string& filter,

@@ -2,9 +2,9 @@
 
 #include "app/startup_sequence.h"
 #include "app/tmainfrm.h"
-#include "store/recording_desktop_services.h"
 #include "store/settings_file.h"
 #include "tests/session/issue_fixture.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,10 @@
 
 #include <csignal>
 #include <vector>
+#include "tests/support/failure_of.h"
 #include "tests/support/file_size_limit.h"
+
+using quorvel::test::failureOf;
 
 using quorvel::Exception;
 using quorvel::app::backupSet;
@@ -185,13 +188,8 @@ TEST(BackupFolderTest, AMissingFolderIsCreatedAndAnExistingOneFoundInAnyCase) {
 TEST(BackupFolderTest, AFolderThatCannotBeCreatedFailsWithTheExactMessage) {
     QTemporaryDir dir;
     const QString programFolder = dir.path() + "/gone/";
-    try {
-        ensureBackupFolder(programFolder);
-        FAIL() << "creating the folder must fail";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.className(), "Exception");
-        EXPECT_EQ(e.message(), "Cannot create  " + programFolder.toStdString() + "backup");
-    }
+    EXPECT_EQ(failureOf([&] { ensureBackupFolder(programFolder); }),
+              "Exception: Cannot create  " + programFolder.toStdString() + "backup");
 }
 
 }  // namespace

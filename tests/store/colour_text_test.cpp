@@ -1,8 +1,11 @@
 #include "store/colour_text.h"
 
 #include "engine/errors.h"
+#include "tests/support/failure_of.h"
 
 #include <gtest/gtest.h>
+
+using quorvel::test::failureOf;
 
 namespace quorvel::store {
 namespace {
@@ -34,13 +37,8 @@ TEST(ColourText, NamesAndNumbersTurnIntoStoredValues) {
 
 TEST(ColourText, ATextThatIsNeitherNameNorNumberFailsWithTheIntegerMessage) {
     for (const char* text : {"clPink", "", "red", "$GG", "0x"}) {
-        try {
-            colourFromText(text);
-            ADD_FAILURE() << text << " must fail";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.message(), std::string("'") + text + "' is not a valid integer value");
-            EXPECT_STREQ(e.className(), "EConvertError");
-        }
+        EXPECT_EQ(failureOf([&] { colourFromText(text); }),
+                  std::string("EConvertError: '") + text + "' is not a valid integer value");
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "engine/errors.h"
 #include "test_folder.h"
+#include "tests/support/failure_of.h"
 
 #include <gtest/gtest.h>
+
+using quorvel::test::failureOf;
 
 namespace quorvel::store {
 namespace {
@@ -68,12 +71,8 @@ TEST(ListFile, ARefusedWriteKeepsTheOldFileAndNamesThePath) {
     TestFolder folder;
     folder.write("blocker", "a file, not a folder");
     const QString path = folder.path("blocker/status.dat");
-    try {
-        writeListFile(path, {"Open"}, TextCodec());
-        FAIL() << "the write must fail";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + path.toStdString());
-    }
+    EXPECT_EQ(failureOf([&] { writeListFile(path, {"Open"}, TextCodec()); }),
+              "Exception: Unable to write to " + path.toStdString());
     EXPECT_EQ(folder.read("blocker"), "a file, not a folder");
 }
 

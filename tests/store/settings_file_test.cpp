@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
+#include "tests/support/failure_of.h"
 #include "tests/support/file_size_limit.h"
+
+using quorvel::test::failureOf;
 
 namespace quorvel::store {
 namespace {
@@ -269,15 +272,8 @@ TEST_F(SettingsFileTest, ARefusedWriteThrowsTheMessageAndKeepsTheOldFile) {
     folder.write("blocker", "not a folder");
     const QString path = folder.path("blocker/Quorvel.ini");
     SettingsFile settings(path);
-    try {
-        settings.writeString(k::kSettings, k::kIDFlag, "x");
-        FAIL() << "the write must fail";
-    } catch (const EDatabaseError&) {
-        FAIL() << "wrong class";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.className(), "Exception");
-        EXPECT_EQ(e.message(), "Unable to write to " + path.toStdString());
-    }
+    EXPECT_EQ(failureOf([&] { settings.writeString(k::kSettings, k::kIDFlag, "x"); }),
+              "Exception: Unable to write to " + path.toStdString());
 }
 
 using quorvel::test::FileSizeLimit;
@@ -286,12 +282,10 @@ TEST_F(SettingsFileTest, AWriteThatRunsOutOfSpaceKeepsTheOldFileWhole) {
     SettingsFile settings = settingsWith("[Settings]\nIDFlag=m\n");
     {
         const FileSizeLimit limit(64);
-        try {
-            settings.writeString(k::kSavedSession, k::kFilterString, QString(500, u'x'));
-            FAIL() << "the write must fail";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.message(), "Unable to write to " + settings.path().toStdString());
-        }
+        EXPECT_EQ(failureOf([&] {
+                      settings.writeString(k::kSavedSession, k::kFilterString, QString(500, u'x'));
+                  }),
+                  "Exception: Unable to write to " + settings.path().toStdString());
     }
     EXPECT_EQ(fileBytes(), "[Settings]\nIDFlag=m\n");
     EXPECT_EQ(folder.entries(), QStringList{"Quorvel.ini"}) << "no temporary file remains";

@@ -1,4 +1,4 @@
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <gtest/gtest.h>
 

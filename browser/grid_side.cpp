@@ -1,0 +1,172 @@
+#include "browser/grid_side.h"
+
+#include "browser/grid_cursor_link.h"
+#include "browser/table_filter.h"
+#include "store/attachment.h"
+#include "store/desktop_services.h"
+#include "store/text_codec.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+
+namespace quorvel::browser {
+
+namespace {
+
+void setEnabled(QAbstractButton* button, bool enabled) {
+    if (button != nullptr) {
+        button->setEnabled(enabled);
+    }
+}
+
+QString captionOf(const QLabel* label, const char* untranslated) {
+    return label != nullptr ? label->text() : QString::fromLatin1(untranslated);
+}
+
+}  // namespace
+
+GridSide::GridSide(const char* tableName, GridSideFields fields, GridSideControls controls,
+                   const store::TextCodec& codec, const QString& programFolder,
+                   std::function<void()> reportFailure, QObject* owner)
+    : codec_(codec),
+      programFolder_(programFolder),
+      fields_(fields),
+      controls_(controls),
+      table_(tableName) {
+    model_ = std::make_unique<IssueTableModel>(table_, codec_, fields_.colours);
+    link_ = new GridCursorLink(*controls_.grid, *model_, std::move(reportFailure), owner);
+}
+
+GridSide::~GridSide() {
+    // The grid may outlive the model.
+    controls_.grid->setModel(nullptr);
+}
+
+void GridSide::setDetailCaptions(QLabel* subject, QLabel* details) {
+    subjectCaption_ = subject;
+    detailsCaption_ = details;
+}
+
+bool GridSide::hasCurrentRecord() const {
+    return table_.Active() && table_.RecNo() > 0;
+}
+
+QString GridSide::fieldText(int field) const {
+    if (!hasCurrentRecord()) {
+        return QString();
+    }
+    return codec_.decode(table_.GetEditText(field));
+}
+
+QString GridSide::recordPosition() {
+    return QStringLiteral("%1 / %2").arg(table_.RecNo()).arg(table_.RecordCount());
+}
+
+void GridSide::showOpened(const QString& path) {
+    setEnabled(controls_.add, true);
+    setEnabled(controls_.edit, false);
+    setEnabled(controls_.remove, false);
+    controls_.location->setText(path);
+}
+
+std::exception_ptr GridSide::close() {
+    if (!table_.Active()) {
+        return nullptr;
+    }
+    // A refresh that fails must not keep the old table open, nor its details
+    // on show: the table closes and the controls empty before the failure
+    // goes on.
+    std::exception_ptr refreshFailure;
+    try {
+        table_.Refresh();
+    } catch (...) {
+        refreshFailure = std::current_exception();
+    }
+    table_.Close();
+    controls_.details->clear();
+    setEnabled(controls_.add, false);
+    setEnabled(controls_.edit, false);
+    setEnabled(controls_.remove, false);
+    controls_.position->clear();
+    switchFilterOff(table_);
+    controls_.location->clear();
+    return refreshFailure;
+}
+
+void GridSide::showCurrentRecord() {
+    if (!hasCurrentRecord()) {
+        return;
+    }
+    enableRecordButtons();
+    controls_.position->setText(recordPosition());
+    controls_.details->clear();
+    controls_.details->addItem(captionOf(subjectCaption_, "Subject") + QStringLiteral(": ") +
+                               fieldText(fields_.subject));
+    controls_.details->addItem(captionOf(detailsCaption_, "Details") + QStringLiteral(": ") +
+                               fieldText(fields_.details));
+}
+
+void GridSide::showAttachmentButtons() {
+    const QString attachment = fieldText(fields_.attachment);
+    if (attachment.isEmpty()) {
+        setEnabled(controls_.attach, false);
+        setEnabled(controls_.link, false);
+        return;
+    }
+    setEnabled(controls_.attach, store::attachmentFileExists(programFolder_, attachment));
+    setEnabled(controls_.link, store::isWebLink(attachment));
+}
+
+void GridSide::forgetClickedRecord() {
+    controls_.details->clear();
+    setEnabled(controls_.edit, false);
+    setEnabled(controls_.remove, false);
+    setEnabled(controls_.attach, false);
+    setEnabled(controls_.link, false);
+}
+
+bool GridSide::prepareMenu() {
+    const bool open = table_.Active();
+    const bool current = hasCurrentRecord();
+    const bool attachment =
+        current && store::attachmentFileExists(programFolder_, fieldText(fields_.attachment));
+    controls_.addEntry->setEnabled(open);
+    controls_.editEntry->setEnabled(open && current);
+    controls_.deleteEntry->setEnabled(open && current);
+    controls_.attachmentEntry->setEnabled(open && current && attachment);
+    controls_.setupEntry->setEnabled(open);
+    controls_.exportEntry->setEnabled(open && current);
+    return current;
+}
+
+void GridSide::enableRecordButtons() {
+    setEnabled(controls_.edit, true);
+    setEnabled(controls_.remove, true);
+}
+
+void GridSide::openAttachment(store::DesktopServices& services) {
+    const QString value = fieldText(fields_.attachment);
+    // Tested again at each use: the file may have gone since the click.
+    if (store::attachmentFileExists(programFolder_, value)) {
+        services.openFile(store::attachmentFilePath(programFolder_, value));
+    }
+}
+
+void GridSide::openLink(store::DesktopServices& services) {
+    if (!hasCurrentRecord()) {
+        return;
+    }
+    services.openUrl(fieldText(fields_.attachment));
+}
+
+void GridSide::doubleClick() {
+    if (hasCurrentRecord() && edit_) {
+        edit_();
+    }
+}
+
+}  // namespace quorvel::browser

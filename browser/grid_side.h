@@ -1,0 +1,132 @@
+#pragma once
+
+#include "browser/issue_table_model.h"
+#include "engine/dbf_table.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QTableView;
+
+namespace quorvel::store {
+class DesktopServices;
+class TextCodec;
+}  // namespace quorvel::store
+
+namespace quorvel::browser {
+
+class GridCursorLink;
+
+// The fields of an issue table that one side of the browser reads, by position.
+struct GridSideFields {
+    int subject = -1;
+    int details = -1;
+    int attachment = -1;
+    RowColourFields colours;
+};
+
+// The controls of one side: the grid with its detail lines and path box, its
+// buttons, its record position panel and its context menu.
+struct GridSideControls {
+    QTableView* grid = nullptr;
+    QListWidget* details = nullptr;
+    QLineEdit* location = nullptr;
+    QLabel* position = nullptr;
+    QAbstractButton* add = nullptr;
+    QAbstractButton* edit = nullptr;
+    QAbstractButton* remove = nullptr;
+    QAbstractButton* attach = nullptr;
+    QAbstractButton* link = nullptr;
+    QMenu* menu = nullptr;
+    QAction* addEntry = nullptr;
+    QAction* editEntry = nullptr;
+    QAction* deleteEntry = nullptr;
+    QAction* attachmentEntry = nullptr;
+    QAction* setupEntry = nullptr;
+    QAction* exportEntry = nullptr;
+};
+
+// One of the browser's two sides, main or sub: a table object, the grid's model
+// and what shows the clicked record. The browser runs both sides through the
+// same steps; what differs between them (the sub grid following the main
+// click, the product list) stays with the browser.
+class GridSide {
+  public:
+    using Command = std::function<void()>;
+
+    // `codec` and `programFolder` belong to the browser and outlive the side.
+    // `reportFailure` shows the failure being handled (inside a catch block)
+    // where the grid's own signals meet one.
+    GridSide(const char* tableName, GridSideFields fields, GridSideControls controls,
+             const store::TextCodec& codec, const QString& programFolder,
+             std::function<void()> reportFailure, QObject* owner);
+    ~GridSide();
+    GridSide(const GridSide&) = delete;
+    GridSide& operator=(const GridSide&) = delete;
+
+    engine::TDbfNtxTable& table() { return table_; }
+    const engine::TDbfNtxTable& table() const { return table_; }
+    IssueTableModel& model() { return *model_; }
+    const GridSideControls& controls() const { return controls_; }
+
+    // The editor's Subject and Details labels, whose captions head the detail
+    // lines; without them the lines read "Subject" and "Details".
+    void setDetailCaptions(QLabel* subject, QLabel* details);
+    // What a double click on the grid runs.
+    void setEditCommand(Command edit) { edit_ = std::move(edit); }
+
+    bool hasCurrentRecord() const;
+    // A field of the current record as Unicode; empty without a current record.
+    QString fieldText(int field) const;
+
+    // After the table opened: Add on, Edit and Delete off, the path on show.
+    void showOpened(const QString& path);
+    // Refreshes and closes the table and empties what shows it: detail lines,
+    // Add, Edit and Delete, position, the filter switch and the path. The
+    // closing goes through to the end even when the refresh fails; that
+    // failure is given back for the caller to raise once it has finished too.
+    [[nodiscard]] std::exception_ptr close();
+
+    // The click on the current record: Edit and Delete on, position and detail
+    // lines. Nothing without a current record.
+    void showCurrentRecord();
+    // Attach and link buttons from the current record's attachment; both off
+    // without a current record or attachment.
+    void showAttachmentButtons();
+    // What the other side shows after a click that changed this side's records:
+    // no detail lines, Edit, Delete, Attach and Link off.
+    void forgetClickedRecord();
+    // Sets the context menu's entries from the table's state; gives whether it
+    // opens on a current record.
+    bool prepareMenu();
+    void enableRecordButtons();
+    void openAttachment(store::DesktopServices& services);
+    void openLink(store::DesktopServices& services);
+    void doubleClick();
+
+  private:
+    QString recordPosition();
+
+    const store::TextCodec& codec_;
+    const QString& programFolder_;
+    GridSideFields fields_;
+    GridSideControls controls_;
+    engine::TDbfNtxTable table_;
+    std::unique_ptr<IssueTableModel> model_;
+    GridCursorLink* link_ = nullptr;
+    QPointer<QLabel> subjectCaption_;
+    QPointer<QLabel> detailsCaption_;
+    Command edit_;
+};
+
+}  // namespace quorvel::browser

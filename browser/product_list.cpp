@@ -1,0 +1,99 @@
+#include "browser/product_list.h"
+
+#include "browser/distinct_field_texts.h"
+#include "engine/dbf_table.h"
+
+#include <QEvent>
+#include <QListWidget>
+
+namespace quorvel::browser {
+
+namespace {
+
+// Marks the program's own changes of the list for as long as it lives.
+class QuietScope {
+  public:
+    explicit QuietScope(bool& quiet) : quiet_(quiet), was_(quiet) { quiet_ = true; }
+    ~QuietScope() { quiet_ = was_; }
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
+
+  private:
+    bool& quiet_;
+    bool was_;
+};
+
+}  // namespace
+
+ProductList::ProductList(QListWidget& list, QObject* parent) : QObject(parent), list_(list) {
+    connect(&list_, &QListWidget::currentRowChanged, this, [this] { currentRowChanged(); });
+    connect(&list_, &QListWidget::itemClicked, this, [this] { itemClicked(); });
+    list_.viewport()->installEventFilter(this);
+}
+
+bool ProductList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_.viewport() && event->type() == QEvent::MouseButtonPress) {
+        changedSincePress_ = false;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ProductList::currentRowChanged() {
+    changedSincePress_ = true;
+    if (!quiet_ && list_.currentRow() >= 0) {
+        emit productChosen();
+    }
+}
+
+void ProductList::itemClicked() {
+    // A click on another entry chose it when the press made it current.
+    if (!changedSincePress_ && !quiet_) {
+        emit productChosen();
+    }
+}
+
+void ProductList::fill(engine::TDbfTable& table, int productField, const store::TextCodec& codec,
+                       const DistinctFieldTexts* gathered) {
+    QuietScope quiet(quiet_);
+    list_.clear();
+    if (table.Active()) {
+        list_.addItems(distinctFieldTexts(table, productField, codec, gathered));
+    }
+}
+
+void ProductList::clear() {
+    QuietScope quiet(quiet_);
+    list_.clear();
+}
+
+QString ProductList::selected() const {
+    const QList<QListWidgetItem*> items = list_.selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+QString ProductList::chosen() const {
+    // The current entry: a mouse press makes an entry current before it
+    // selects it. An entry the click left unselected (Ctrl) is no choice.
+    const QListWidgetItem* item = list_.currentItem();
+    if (item == nullptr || (!changedSincePress_ && !item->isSelected())) {
+        return QString();
+    }
+    return item->text();
+}
+
+void ProductList::select(int row) {
+    QuietScope quiet(quiet_);
+    if (row >= 0 && row < list_.count()) {
+        list_.setCurrentRow(row);
+    } else {
+        list_.clearSelection();
+        list_.setCurrentRow(-1);
+    }
+}
+
+int ProductList::selectedRow() const {
+    const QList<QListWidgetItem*> items = list_.selectedItems();
+    return items.isEmpty() ? -1 : list_.row(items.first());
+}
+
+}  // namespace quorvel::browser
