@@ -3,7 +3,7 @@
 #include "settings/record_navigator.h"
 #include "settings/status_table_model.h"
 #include "store/list_file.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 #include "store/settings_file.h"
 #include "tests/settings/status_tables_fixture.h"
 #include "tests/support/file_size_limit.h"
