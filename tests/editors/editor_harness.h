@@ -8,7 +8,7 @@
 #include "editors/issue_editor_context.h"
 #include "engine/dbf_table.h"
 #include "store/issue_schema.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 #include "store/settings_file.h"
 #include "store/text_codec.h"
 #include "tests/browser/issue_tables_fixture.h"

@@ -3,7 +3,7 @@
 #include "editors/tmainissuefrm.h"
 #include "engine/dbf_table.h"
 #include "store/issue_schema.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 #include "tests/browser/issue_tables_fixture.h"
 
 #include <QAction>
