@@ -75,8 +75,8 @@ class IssueBrowser : public QObject {
     // What a double click on a grid runs: the Edit command of that grid.
     void setEditCommands(Command mainEdit, Command subEdit);
     // The same for one grid, so each editor's wiring sets its own.
-    void setMainEditCommand(Command mainEdit) { mainEdit_ = std::move(mainEdit); }
-    void setSubEditCommand(Command subEdit) { subEdit_ = std::move(subEdit); }
+    void setMainEditCommand(Command mainEdit) { main_->setEditCommand(std::move(mainEdit)); }
+    void setSubEditCommand(Command subEdit) { sub_->setEditCommand(std::move(subEdit)); }
     void setLayoutLoader(LayoutLoader loader);
 
     // Runs `action` as a slot of the window does: a failure is shown with the
