@@ -17,7 +17,7 @@
 #include "app/tmainfrm.h"
 #include "links/tdatasetexport.h"
 #include "links/tdatasetexportdialog.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 #include "tests/export/export_fixture.h"
 
 using quorvel::links::ExportChoice;
