@@ -13,7 +13,7 @@
 #include "engine/dbf_table.h"
 #include "store/issue_identifier.h"
 #include "store/issue_schema.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <QApplication>
 #include <QComboBox>

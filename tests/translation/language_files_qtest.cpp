@@ -2,7 +2,7 @@
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "settings/tsettingfrm.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 #include "translation/property_path.h"
 #include "translation/qt_property_target.h"
 #include "translation/tlangcore.h"
