@@ -1,6 +1,6 @@
 #include "links/support_email.h"
 #include "links/update_check.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 #include "store/settings_file.h"
 #include "tests/store/test_folder.h"
 

@@ -1,5 +1,5 @@
 #include "links/tsetdbgriddialog.h"
-#include "store/recording_desktop_services.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <QAction>
 #include <QComboBox>
