@@ -5,10 +5,12 @@
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
 #include "tests/engine/dbf_test_support.h"
+#include "tests/support/failure_of.h"
 
 using namespace quorvel;
 using namespace quorvel::engine;
 using namespace quorvel::engine::test;
+using quorvel::test::failureOf;
 
 namespace {
 
@@ -129,21 +131,12 @@ TEST(DbfFormat, FieldDefinitionsAreRebuiltFromTheDescriptors) {
     EXPECT_EQ(table.GetEditText(3), "True");
     EXPECT_TRUE(table.IsFieldNull(2));
     EXPECT_EQ(table.findField("nosuch"), nullptr);
-    try {
-        table.FieldByName("NOSUCH");
-        FAIL() << "no exception";
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "t: Field 'NOSUCH' not found");
-    }
+    EXPECT_EQ(failureOf([&] { table.FieldByName("NOSUCH"); }),
+              "EDatabaseError: t: Field 'NOSUCH' not found");
     table.Close();
-    try {
-        table.Fields(0);
-        FAIL() << "no exception";
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(),
-                     "TDbfTable.InternalInitFieldDefs: Can not define fields while DataSet is "
-                     "closed!");
-    }
+    EXPECT_EQ(failureOf([&] { table.Fields(0); }),
+              "EDatabaseError: TDbfTable.InternalInitFieldDefs: Can not define fields while "
+              "DataSet is closed!");
 }
 
 TEST(DbfFormat, VersionByteTableIsAppliedToEveryByte) {
@@ -191,13 +184,9 @@ TEST(DbfFormat, VersionByteTableIsAppliedToEveryByte) {
             EXPECT_EQ(table.GetEditText(0), "alpha");
             table.Close();
         } else {
-            try {
-                table.Open();
-                FAIL() << "opened";
-            } catch (const EDatabaseError& e) {
-                EXPECT_EQ(std::string(e.what()),
-                          "TDbfTable.InternalOpen: File \"" + path + "\" is not DBF file");
-            }
+            EXPECT_EQ(
+                failureOf([&] { table.Open(); }),
+                "EDatabaseError: TDbfTable.InternalOpen: File \"" + path + "\" is not DBF file");
             EXPECT_FALSE(table.Active());
         }
     }
@@ -250,15 +239,11 @@ TEST(DbfFormat, BrokenFilesAreRefusedWithAMessageNamingTheFile) {
         writeFile(path, c.bytes);
         TDbfTable table("t");
         table.SetDBFFileName(path);
-        try {
-            table.Open();
-            FAIL() << "opened";
-        } catch (const EDatabaseError& e) {
-            const std::string message = e.what();
-            EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
-            EXPECT_NE(message.find(c.expectedTail), std::string::npos) << message;
-            EXPECT_EQ(message.find_first_of(std::string("\n\r\0\x7F", 4)), std::string::npos);
-        }
+        const std::string message = failureOf([&] { table.Open(); });
+        EXPECT_EQ(message.rfind("EDatabaseError: ", 0), 0u) << message;
+        EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(c.expectedTail), std::string::npos) << message;
+        EXPECT_EQ(message.find_first_of(std::string("\n\r\0\x7F", 4)), std::string::npos);
         EXPECT_FALSE(table.Active());
         EXPECT_EQ(table.RecNo(), -1);
     }
@@ -314,12 +299,8 @@ TEST(DbfFormat, FieldKindsTheFormatCannotHoldAreRefusedAtOpen) {
             EXPECT_EQ(table.Fields(1).len, width);
             table.Close();
         } else {
-            try {
-                table.Open();
-                FAIL() << "opened";
-            } catch (const EDatabaseError& e) {
-                EXPECT_STREQ(e.what(), c.message);
-            }
+            EXPECT_EQ(failureOf([&] { table.Open(); }),
+                      std::string("EDatabaseError: ") + c.message);
             EXPECT_FALSE(table.Active());
         }
     }
@@ -329,13 +310,9 @@ TEST(DbfFormat, OpenRefusesMissingFilesAndTooSmallBuffers) {
     TempFolder dir;
     TDbfTable missing("t");
     missing.SetDBFFileName(dir.file("none.dbf"));
-    try {
-        missing.Open();
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "TDbfTable.InternalOpen: Open error \"" + dir.file("none.dbf") + "\"");
-    }
+    EXPECT_EQ(
+        failureOf([&] { missing.Open(); }),
+        "EDatabaseError: TDbfTable.InternalOpen: Open error \"" + dir.file("none.dbf") + "\"");
     EXPECT_FALSE(std::filesystem::exists(dir.file("none.dbf")));
 
     TableBytes wide;
@@ -344,12 +321,8 @@ TEST(DbfFormat, OpenRefusesMissingFilesAndTooSmallBuffers) {
     writeFile(dir.file("wide.dbf"), wide.build());
     TDbfTable table("t");
     table.SetDBFFileName(dir.file("wide.dbf"));
-    try {
-        table.Open();
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "TDbfTable.InternalOpen: BufferSize too small!");
-    }
+    EXPECT_EQ(failureOf([&] { table.Open(); }),
+              "EDatabaseError: TDbfTable.InternalOpen: BufferSize too small!");
     EXPECT_FALSE(table.Active());
     table.SetBufferSize(8192);
     table.Open();
@@ -452,12 +425,8 @@ TEST(DbfCreate, RefusalsCarryTheEngineMessages) {
         for (auto [letter, len] : c.fields) {
             table.DBFFieldDefs().Add("X", letter, len);
         }
-        try {
-            table.CreateTable();
-            FAIL() << "created";
-        } catch (const Exception& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_EQ(failureOf([&] { table.CreateTable(); }),
+                  std::string("EDatabaseError: ") + c.message);
     }
 
     TDbfTable open("t");
@@ -465,22 +434,14 @@ TEST(DbfCreate, RefusalsCarryTheEngineMessages) {
     open.DBFFieldDefs().Add("A", 'C', 3);
     open.CreateTable();
     open.Open();
-    try {
-        open.CreateTable();
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "TDbfTable.CreateTable: Can not create table while dataset is open");
-    }
+    EXPECT_EQ(failureOf([&] { open.CreateTable(); }),
+              "EDatabaseError: TDbfTable.CreateTable: Can not create table while dataset is open");
 
     TDbfTable nowhere("t");
     nowhere.SetDBFFileName(dir.file("no/such/folder/x.dbf"));
     nowhere.DBFFieldDefs().Add("A", 'C', 3);
-    try {
-        nowhere.CreateTable();
-        FAIL();
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "TDbfTable.CreateTable: Create error");
-    }
+    EXPECT_EQ(failureOf([&] { nowhere.CreateTable(); }),
+              "EDatabaseError: TDbfTable.CreateTable: Create error");
 }
 
 TEST(DbfCreate, OtherFormatsReadBackAndMemoTablesGetTheirMemoFile) {

@@ -251,14 +251,13 @@ TEST(ExclusiveAccess, ASecondProcessCannotOpenATableThatIsHeld) {
         return runInChild([&] {
             TDbfNtxTable other("maindb");
             configureAsProgram(other, path);
-            try {
-                other.Open();
+            const std::string failure = failureOf([&] { other.Open(); });
+            if (failure.empty()) {
                 return 0;
-            } catch (const EDatabaseError& e) {
-                const bool exact =
-                    std::string(e.what()) == "TDbfTable.InternalOpen: Open error \"" + path + "\"";
-                return exact && !other.Active() ? 1 : 2;
             }
+            const bool exact =
+                failure == "EDatabaseError: TDbfTable.InternalOpen: Open error \"" + path + "\"";
+            return exact && !other.Active() ? 1 : 2;
         });
     };
     EXPECT_EQ(tryOpen(), 1);

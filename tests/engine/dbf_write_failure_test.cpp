@@ -11,10 +11,12 @@
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
 #include "tests/engine/dbf_test_support.h"
+#include "tests/support/failure_of.h"
 
 using namespace quorvel;
 using namespace quorvel::engine;
 using namespace quorvel::engine::test;
+using quorvel::test::failureOf;
 
 namespace {
 
@@ -90,12 +92,8 @@ TEST_F(WriteFailureTest, AFailedEditRaisesTheSystemTextAndUnlocks) {
     table.Edit();
     table.SetEditText(0, "gamma");
     failWrite(1, ENOSPC);
-    try {
-        table.Post();
-        FAIL() << "posted";
-    } catch (const EDatabaseError& e) {
-        EXPECT_STREQ(e.what(), "TDbfTable: No space left on device");
-    }
+    EXPECT_EQ(failureOf([&] { table.Post(); }),
+              "EDatabaseError: TDbfTable: No space left on device");
     EXPECT_EQ(table.State(), TDataSetState::dsEdit);
     EXPECT_EQ(locks, (std::vector<LockEvent>{{ProxyStreamEvent::lock, kClipperBase + 2},
                                              {ProxyStreamEvent::unlock, kClipperBase + 2}}));
@@ -124,12 +122,7 @@ TEST_F(WriteFailureTest, AFailedAppendTakesItsRecordBackAndUnlocks) {
         table.Append();
         table.SetEditText(0, "delta");
         failWrite(c.failingWrite, c.error);
-        try {
-            table.Post();
-            FAIL() << "posted";
-        } catch (const EDatabaseError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        EXPECT_EQ(failureOf([&] { table.Post(); }), std::string("EDatabaseError: ") + c.message);
         EXPECT_EQ(table.State(), TDataSetState::dsInsert);
         EXPECT_EQ(locks, (std::vector<LockEvent>{{ProxyStreamEvent::lock, kClipperBase},
                                                  {ProxyStreamEvent::lock, kClipperBase + 3},
@@ -230,12 +223,7 @@ TEST_P(LoadFromFileTest, AFileThatCannotBeReadLeavesTheContentAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            stream.LoadFromFile(c.name);
-            FAIL() << "loaded";
-        } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
+        EXPECT_EQ(failureOf([&] { stream.LoadFromFile(c.name); }), "EDatabaseError: " + c.message);
         EXPECT_EQ(content(), before);
     }
 }

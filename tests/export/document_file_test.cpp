@@ -3,6 +3,7 @@
 #include "export/document_file.h"
 #include "export/export_errors.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/failure_of.h"
 #include "tests/support/file_size_limit.h"
 
 namespace quorvel::exports::test {
@@ -40,30 +41,24 @@ TEST(DocumentFile, AFullDiskIsAWriteErrorAndLeavesNothingBehind) {
     TempFolder folder;
     const std::string path = folder.file("report.csv");
     const std::string big(1 << 20, 'x');
-    try {
-        quorvel::test::FileSizeLimit limit(64 * 1024);
-        writeDocumentFile(path, [&](std::ostream& out) {
-            for (int i = 0; i < 4 && out; ++i) {
-                out.write(big.data(), static_cast<std::streamsize>(big.size()));
-            }
-        });
-        FAIL() << "the full disk was not reported";
-    } catch (const EWriteError& e) {
-        EXPECT_EQ(e.message(), "Unable to write to " + path);
-    }
+    EXPECT_EQ(quorvel::test::failureOf([&] {
+                  const quorvel::test::FileSizeLimit limit(64 * 1024);
+                  writeDocumentFile(path, [&](std::ostream& out) {
+                      for (int i = 0; i < 4 && out; ++i) {
+                          out.write(big.data(), static_cast<std::streamsize>(big.size()));
+                      }
+                  });
+              }),
+              "EWriteError: Unable to write to " + path);
     EXPECT_TRUE(folder.names().empty());
 }
 
 TEST(DocumentFile, AMissingFolderCannotBeCreated) {
     TempFolder folder;
     const std::string path = folder.file("nofolder/report.csv");
-    try {
-        writeDocumentFile(path, [](std::ostream& out) { writeText(out, "x"); });
-        FAIL() << "no failure";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.report(),
-                  "EFCreateError: Cannot create file \"" + path + "\". No such file or directory");
-    }
+    EXPECT_EQ(quorvel::test::failureOf(
+                  [&] { writeDocumentFile(path, [](std::ostream& out) { writeText(out, "x"); }); }),
+              "EFCreateError: Cannot create file \"" + path + "\". No such file or directory");
 }
 
 TEST(DocumentFile, ViewDocumentsGetFreshNamesBeginningWithEXP) {

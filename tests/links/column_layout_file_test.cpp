@@ -1,12 +1,14 @@
 #include "links/column_layout_file.h"
 #include "engine/errors.h"
 #include "tests/store/test_folder.h"
+#include "tests/support/failure_of.h"
 
 #include <gtest/gtest.h>
 
 namespace quorvel::links {
 namespace {
 
+using quorvel::test::failureOf;
 using store::testing::TestFolder;
 
 ColumnSetting fullySet() {
@@ -94,13 +96,9 @@ struct BrokenCase {
 class BrokenLayoutFile : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenLayoutFile, IsRefusedWithTheReason) {
-    try {
-        parseLayoutFileText(GetParam().text);
-        FAIL() << "accepted";
-    } catch (const Exception& failure) {
-        EXPECT_NE(std::string(failure.what()).find(GetParam().reason), std::string::npos)
-            << failure.what();
-    }
+    const std::string failure = failureOf([] { parseLayoutFileText(GetParam().text); });
+    EXPECT_EQ(failure.rfind("Exception: ", 0), 0u) << failure;
+    EXPECT_NE(failure.find(GetParam().reason), std::string::npos) << failure;
 }
 
 const QByteArray kHead = "[Layout]\nFormat=1\nColumns=1\n";
@@ -154,12 +152,10 @@ TEST(LayoutFields, ATableWithoutTheFieldRefusesTheLayout) {
     const ColumnLayout layout = {defaultColumnSetting(QStringLiteral("subject")),
                                  defaultColumnSetting(QStringLiteral("NOSUCH"))};
     EXPECT_NO_THROW(checkLayoutFields({layout.first()}, {"ISSUEID", "SUBJECT"}));
-    try {
-        checkLayoutFields(layout, {"ISSUEID", "SUBJECT"});
-        FAIL() << "accepted";
-    } catch (const Exception& failure) {
-        EXPECT_STREQ(failure.what(), "the table has no field NOSUCH");
-    }
+    EXPECT_EQ(failureOf([&] {
+                  checkLayoutFields(layout, {"ISSUEID", "SUBJECT"});
+              }),
+              "Exception: the table has no field NOSUCH");
 }
 
 TEST(LayoutFile, WritesAndReadsBackAFile) {

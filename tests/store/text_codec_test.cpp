@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "store/code_page_policy.h"
+#include "tests/support/failure_of.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,12 @@ TEST(TextCodec, CodePagesOfSeveralBytesPerCharacterWork) {
 }
 
 TEST(TextCodec, AnUnknownCodePageIsAClearError) {
-    try {
-        TextCodec codec{QStringLiteral("NO-SUCH-PAGE")};
-        FAIL() << "must fail";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.className(), "Exception");
-        EXPECT_NE(e.message().find("NO-SUCH-PAGE"), std::string::npos) << e.message();
-    }
-    EXPECT_THROW(TextCodec{QString()}, Exception);
+    const std::string failure =
+        quorvel::test::failureOf([] { TextCodec codec{QStringLiteral("NO-SUCH-PAGE")}; });
+    EXPECT_EQ(failure.rfind("Exception: ", 0), 0u) << failure;
+    EXPECT_NE(failure.find("NO-SUCH-PAGE"), std::string::npos) << failure;
+    EXPECT_EQ(quorvel::test::failureOf([] { TextCodec codec{QString()}; }).rfind("Exception: ", 0),
+              0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/errors.h"
+#include "tests/support/failure_of.h"
 
 namespace quorvel::tools {
 namespace {
@@ -61,12 +62,8 @@ TEST(CodePage, RefusesWhatTheCodePageCannotHold) {
     };
     for (const Refusal& c : cases) {
         CodePage page(c.codePage);
-        try {
-            page.fromUtf8(c.utf8);
-            FAIL() << c.codePage << " " << c.utf8;
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.message(), "'" + c.utf8 + "' cannot be written in code page " + c.codePage);
-        }
+        EXPECT_EQ(quorvel::test::failureOf([&] { page.fromUtf8(c.utf8); }),
+                  "EConvertError: '" + c.utf8 + "' cannot be written in code page " + c.codePage);
     }
 }
 

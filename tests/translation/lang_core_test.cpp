@@ -1,4 +1,5 @@
 #include "engine/errors.h"
+#include "tests/support/failure_of.h"
 #include "translation/resource_strings.h"
 #include "translation/tlangcore.h"
 #include "translation/tlangmanager.h"
@@ -22,6 +23,8 @@ QT_END_NAMESPACE
 
 namespace quorvel::translation {
 namespace {
+
+using quorvel::test::failureOf;
 
 // A stand-in form: text properties by name, components by name, and a count
 // of the keys applied to it.
@@ -138,35 +141,25 @@ TEST_F(LangCoreTest, StartsInTheFirstLanguageWithoutEnglish) {
 
 TEST_F(LangCoreTest, ThereIsOnlyOneCore) {
     const TLangCore core(folder("lang"));
-    try {
-        TLangCore second(folder("lang"));
-        FAIL() << "a second core was created";
-    } catch (const Exception& failure) {
-        EXPECT_STREQ(failure.what(),
-                     "Language core is single instance class. Please use GetLangCore class "
-                     "function to obtain an instance.");
-    }
+    EXPECT_EQ(failureOf([&] { TLangCore second(folder("lang")); }),
+              "Exception: Language core is single instance class. Please use GetLangCore class "
+              "function to obtain an instance.");
     EXPECT_EQ(GetLangCore(), &core);
 }
 
 TEST_F(LangCoreTest, WithoutACoreTheManagerFailsToReadAndSetAndDoesNothingElse) {
     ASSERT_EQ(GetLangCore(), nullptr);
     Window window("Tmainfrm");
-    const auto message = [](auto&& call) {
-        try {
-            call();
-        } catch (const Exception& failure) {
-            return std::string(failure.what());
-        }
-        return std::string("<no failure>");
-    };
-    EXPECT_EQ(message([&] { window.manager.LangsDir(); }), "Language core is not assigned.");
-    EXPECT_EQ(message([&] { window.manager.CurrentLang(); }), "Language core is not assigned.");
-    EXPECT_EQ(message([&] { window.manager.TranslateResourceStrings(); }),
-              "Language core is not assigned.");
-    EXPECT_EQ(message([&] { window.manager.SetLangsDir("x"); }), "Language core is not assigned");
-    EXPECT_EQ(message([&] { window.manager.SetCurrentLang("x"); }),
-              "Language core is not assigned");
+    EXPECT_EQ(failureOf([&] { window.manager.LangsDir(); }),
+              "Exception: Language core is not assigned.");
+    EXPECT_EQ(failureOf([&] { window.manager.CurrentLang(); }),
+              "Exception: Language core is not assigned.");
+    EXPECT_EQ(failureOf([&] { window.manager.TranslateResourceStrings(); }),
+              "Exception: Language core is not assigned.");
+    EXPECT_EQ(failureOf([&] { window.manager.SetLangsDir("x"); }),
+              "Exception: Language core is not assigned");
+    EXPECT_EQ(failureOf([&] { window.manager.SetCurrentLang("x"); }),
+              "Exception: Language core is not assigned");
     window.manager.SetTranslateResourceStrings(true);
     window.translator->Translate();
     EXPECT_EQ(window.form->assignments, 0);
