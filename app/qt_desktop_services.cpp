@@ -1,5 +1,6 @@
 #include "app/qt_desktop_services.h"
 
+#include "app/open_file_dialog.h"
 #include "store/system_user.h"
 
 #include <QColorDialog>
@@ -41,7 +42,12 @@ bool QtDesktopServices::confirm(QWidget* parent, const QString& title, const QSt
 
 QString QtDesktopServices::openFileName(QWidget* parent, const QString& caption,
                                         const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    QFileDialog dialog(parent, caption, folder, filter);
+    prepareOpenFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return QString();
+    }
+    return dialog.selectedFiles().value(0);
 }
 
 QString QtDesktopServices::saveFileName(QWidget* parent, const QString& caption,
