@@ -48,8 +48,10 @@ void applyFilter(engine::TDbfTable& table, const store::TextCodec& codec, const 
     table.SetFiltered(false);
     const QByteArray bytes = codec.encode(text);
     table.SetFilter(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-    table.SetFiltered(true);
     try {
+        // Switching on can fail after the switch itself: when the current
+        // record does not pass, the table looks for one that does.
+        table.SetFiltered(true);
         quiet.resume();
     } catch (...) {
         dropFailingFilter(table);

@@ -17,7 +17,12 @@ namespace quorvel::editors {
 // browse state with nothing half-written (the engine takes back an appended
 // record whose header could not be rewritten), and the editor can report it and
 // stay open with what was typed.
-void postRecord(engine::TDbfTable& table, store::EditorMode mode,
-                const std::function<void()>& fill);
+//
+// `posted` tells whether the record reached the file, also when a failure
+// follows: the table's filter may fail on the record just written, when the
+// cursor is placed on it. The record then stays, the filter is switched off
+// and the failure is raised; the editor must not write the record again.
+void postRecord(engine::TDbfTable& table, store::EditorMode mode, const std::function<void()>& fill,
+                bool& posted);
 
 }  // namespace quorvel::editors

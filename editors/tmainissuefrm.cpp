@@ -579,8 +579,8 @@ void Tmainissuefrm::save() {
         if (mode_ == EditorMode::Edit) {
             goToLoadedRecord();
         }
-        quorvel::editors::postRecord(table, mode_, [&] { writeFields(moment); });
-        recordPosted_ = true;
+        quorvel::editors::postRecord(
+            table, mode_, [&] { writeFields(moment); }, recordPosted_);
         idfield->setText(fieldText(mt::ISSUEID));
         table.Refresh();
     }

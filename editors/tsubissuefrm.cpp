@@ -470,8 +470,8 @@ void Tsubissuefrm::save() {
         if (mode_ == EditorMode::Edit) {
             goToLoadedRecord();
         }
-        quorvel::editors::postRecord(table, mode_, [&] { writeFields(moment.today, moment.time); });
-        recordPosted_ = true;
+        quorvel::editors::postRecord(
+            table, mode_, [&] { writeFields(moment.today, moment.time); }, recordPosted_);
         table.Refresh();
     }
     m_priority->learn(context_.programFolder, *context_.codec);
