@@ -398,7 +398,10 @@ void Tmainfrm::buildStatusBar() {
             panel->setMinimumWidth(design.width);
             sb_panel->addPermanentWidget(panel, 1);
         } else {
-            panel->setFixedWidth(design.width);
+            // The design width, widened when a caption (a translated one, or
+            // a long record position) needs more: a panel never cuts its text.
+            panel->setMinimumWidth(design.width);
+            panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             sb_panel->addPermanentWidget(panel, 0);
         }
         statusPanels[i] = panel;
