@@ -53,6 +53,7 @@ constexpr int kDesignLowerPanelHeight = 280;
 constexpr int kIconButtonSize = 30;
 constexpr int kIconSize = 22;
 constexpr int kIconButtonSpacing = 2;
+constexpr int kStatusPanelPadding = 2;
 // The languages folder the window's translation manager is designed with;
 // the start-up sequence points it at the program folder's one.
 constexpr char kDesignLangsDir[] = "./Language/";
@@ -387,6 +388,8 @@ void Tmainfrm::buildStatusBar() {
         auto* panel = new QLabel(QString::fromLatin1(design.text), sb_panel);
         panel->setObjectName(QStringLiteral("sb_panel_%1").arg(i + 1));
         panel->setFrameStyle(QFrame::Panel | (design.raised ? QFrame::Raised : QFrame::Sunken));
+        // A little air between a caption and the panel's frame.
+        panel->setMargin(kStatusPanelPadding);
         if (design.centred) {
             panel->setAlignment(Qt::AlignCenter);
         }
