@@ -26,7 +26,7 @@ class QuietScope {
 }  // namespace
 
 ProductList::ProductList(QListWidget& list, QObject* parent) : QObject(parent), list_(list) {
-    connect(&list_, &QListWidget::currentRowChanged, this, [this] { currentRowChanged(); });
+    connect(&list_, &QListWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     connect(&list_, &QListWidget::itemClicked, this, [this] { itemClicked(); });
     list_.viewport()->installEventFilter(this);
 }
@@ -38,18 +38,25 @@ bool ProductList::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void ProductList::currentRowChanged() {
+void ProductList::selectionChanged() {
     changedSincePress_ = true;
-    if (!quiet_ && list_.currentRow() >= 0) {
+    if (!quiet_ && !selected().isNull()) {
         emit productChosen();
     }
 }
 
 void ProductList::itemClicked() {
-    // A click on another entry chose it when the press made it current.
-    if (!changedSincePress_ && !quiet_) {
+    // A click on another entry chose it when the press selected it.
+    if (!changedSincePress_ && !quiet_ && !selected().isNull()) {
         emit productChosen();
     }
+}
+
+void ProductList::forgetCurrentEntry() {
+    // Without a current entry set through the view, the view makes the first
+    // entry current when the list gets the focus, without selecting it; the
+    // first arrow key would then skip it.
+    list_.setCurrentIndex(QModelIndex());
 }
 
 void ProductList::fill(engine::TDbfTable& table, int productField, const store::TextCodec& codec,
@@ -59,11 +66,13 @@ void ProductList::fill(engine::TDbfTable& table, int productField, const store::
     if (table.Active()) {
         list_.addItems(distinctFieldTexts(table, productField, codec, gathered));
     }
+    forgetCurrentEntry();
 }
 
 void ProductList::clear() {
     QuietScope quiet(quiet_);
     list_.clear();
+    forgetCurrentEntry();
 }
 
 QString ProductList::selected() const {
@@ -72,13 +81,9 @@ QString ProductList::selected() const {
 }
 
 QString ProductList::chosen() const {
-    // The current entry: a mouse press makes an entry current before it
-    // selects it. An entry the click left unselected (Ctrl) is no choice.
-    const QListWidgetItem* item = list_.currentItem();
-    if (item == nullptr || (!changedSincePress_ && !item->isSelected())) {
-        return QString();
-    }
-    return item->text();
+    // The selected entry: an entry the click left unselected (Ctrl) is no
+    // choice, nor is one that is only current.
+    return selected();
 }
 
 void ProductList::select(int row) {
@@ -87,7 +92,7 @@ void ProductList::select(int row) {
         list_.setCurrentRow(row);
     } else {
         list_.clearSelection();
-        list_.setCurrentRow(-1);
+        forgetCurrentEntry();
     }
 }
 

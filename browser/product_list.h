@@ -17,10 +17,11 @@ namespace quorvel::browser {
 class DistinctFieldTexts;
 
 // The product list `lb_projects`: its entries and what counts as choosing one.
-// The user chooses a product whenever the list's current entry changes, by
+// The user chooses a product whenever the list's selected entry changes, by
 // mouse, keyboard or wheel (which arrives as arrow keys), and by clicking the
-// entry that is already current. Changes the program makes itself (filling,
-// clearing, a restored selection) choose nothing.
+// entry that is already selected; the product chosen is always the one the
+// list shows selected. Changes the program makes itself (filling, clearing, a
+// restored selection) choose nothing, and so does giving the list the focus.
 class ProductList : public QObject {
     Q_OBJECT
   public:
@@ -50,11 +51,12 @@ class ProductList : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void currentRowChanged();
+    void selectionChanged();
     void itemClicked();
+    void forgetCurrentEntry();
 
     QListWidget& list_;
-    // Whether the current entry changed since the last mouse press, so the
+    // Whether the selection changed since the last mouse press, so the
     // click that ends that press chooses nothing a second time.
     bool changedSincePress_ = false;
     // Whether the list's entries and selection change on the program's own

@@ -138,6 +138,7 @@ class FailingFilterTest : public QObject {
   private slots:
     void isReportedSwitchedOffAndNotSaved_data();
     void isReportedSwitchedOffAndNotSaved();
+    void aSubIssueFilterFailingOnAClickIsReportedAndSwitchedOff();
 };
 
 void FailingFilterTest::isReportedSwitchedOffAndNotSaved_data() {
@@ -252,6 +253,54 @@ void FailingFilterTest::isReportedSwitchedOffAndNotSaved() {
     auto& browser = next.mainfrm->issueBrowser();
     QVERIFY(browser.mainTable().Active());
     QCOMPARE(browser.mainModel().rowCount(), visibleRecords(browser));
+}
+
+void FailingFilterTest::aSubIssueFilterFailingOnAClickIsReportedAndSwitchedOff() {
+    // A sub-issue table from another program, whose ISSUEID holds numbers:
+    // "ISSUEID='m1'" fails on every sub-issue that has one.
+    ProgramFolder folder;
+    writeDatabase(folder, false);
+    folder.mkdir(QStringLiteral("other"));
+    quorvel::session_testing::createMainTable(folder.path(QStringLiteral("other/Maindb.dbf")),
+                                              {{"m1", "Editor", "Open"}, {"m2", "Viewer", "Open"}});
+    const std::array<quorvel::store::FieldDefinition, 2> subFields{
+        {{"SUBID", 'C', 10}, {"ISSUEID", 'N', 5}}};
+    quorvel::session_testing::createTable(
+        folder.path(QStringLiteral("other/Subdb.dbf")), subFields,
+        {{{0, "s1"}, {1, "1"}}, {{0, "s2"}}, {{0, "s3"}, {1, "2"}}});
+    folder.write("Quorvel.ini", "[Settings]\nOpenSite=1\n");
+    ApplicationWindows windows = quorvel::app::createApplicationWindows(
+        folder.path(), folder.services, quorvel::app::programStartupSequence());
+    Tmainfrm& window = *windows.mainfrm;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto& browser = window.issueBrowser();
+    folder.services.queueOpenFileName(folder.path(QStringLiteral("other/Maindb.dbf")));
+    QTest::mouseClick(window.btn_open, Qt::LeftButton);
+    QVERIFY(browser.subTable().Active());
+    QCOMPARE(browser.subModel().rowCount(), 3);
+
+    for (int row : {0, 1}) {
+        window.maingrid->setCurrentIndex(browser.mainModel().index(row, 0));
+        QTest::mouseClick(window.maingrid->viewport(), Qt::LeftButton, {},
+                          window.maingrid->visualRect(window.maingrid->currentIndex()).center());
+        const QString id = row == 0 ? "m1" : "m2";
+        QCOMPARE(errorsShown(folder),
+                 QStringList{"EConvertError: '" + id + "' is not a valid floating point value"});
+        folder.services.clearCalls();
+        // The sub grid is left without the failing filter, every sub-issue on
+        // show, and the main side shows the clicked issue.
+        QVERIFY(!browser.subTable().Filtered());
+        QCOMPARE(browser.subModel().rowCount(), 3);
+        QVERIFY(!browser.subTable().ControlsDisabled());
+        QCOMPARE(window.main_disp->count(), 2);
+        QVERIFY(window.main_btn_edit->isEnabled());
+        QVERIFY(!browser.mainTable().Filtered());
+    }
+
+    QVERIFY(window.close());
+    QCOMPARE(folder.read(k::kSavedSession, k::kFilteredState), QStringLiteral("0"));
+    QVERIFY(folder.services.callsNamed("showError").isEmpty());
 }
 
 QTEST_MAIN(FailingFilterTest)
