@@ -59,6 +59,7 @@ class ChosenProductAndValueTest : public QObject {
     void productFollowsTheKeyboardAndTheWheel_data();
     void productFollowsTheKeyboardAndTheWheel();
     void focusingTheListChoosesNothing();
+    void clickingTheSelectedProductChoosesItAgain();
     void aRestoredProductIsOnlySelected();
     void filteredValueIsTheChosenEntryOrNone_data();
     void filteredValueIsTheChosenEntryOrNone();
@@ -128,6 +129,25 @@ void ChosenProductAndValueTest::focusingTheListChoosesNothing() {
     QVERIFY(window->lb_projects->selectedItems().isEmpty());
     QVERIFY(!window->issueBrowser().mainTable().Filtered());
     QCOMPARE(productsShown(*window).size(), 5);
+}
+
+void ChosenProductAndValueTest::clickingTheSelectedProductChoosesItAgain() {
+    ProgramFolder folder;
+    folder.createDatabase();
+    auto window = folder.start();
+    settleWindow(*window);
+    QListWidget& list = *window->lb_projects;
+    const QPoint editor = list.visualItemRect(list.item(0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, editor);
+    QCOMPARE(productsShown(*window), QStringList(3, QStringLiteral("Editor")));
+    auto& browser = window->issueBrowser();
+    browser.applyMainFilter(QStringLiteral("PRODUCT='Editor' and STATUS='Closed'"));
+    QCOMPARE(productsShown(*window).size(), 1);
+    // The column filter goes with a new click on the product.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, editor);
+    QCOMPARE(browser.mainFilterText(), QStringLiteral("PRODUCT='Editor'"));
+    QCOMPARE(productsShown(*window).size(), 3);
+    QVERIFY(folder.services.callsNamed("showError").isEmpty());
 }
 
 void ChosenProductAndValueTest::aRestoredProductIsOnlySelected() {
