@@ -8,6 +8,7 @@
 #include "app/tmainfrm.h"
 #include "browser/issue_browser.h"
 #include "browser/issue_table_model.h"
+#include "editors/date_picker.h"
 #include "editors/tmainissuefrm.h"
 #include "store/issue_schema.h"
 #include "store/settings_keys.h"
@@ -15,6 +16,7 @@
 #include "translation/tlangcore.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,6 +45,7 @@ enum class Route {
     FilterButton,   // a column a language file renamed to a date field, a typed value
     ProductChoice,  // a table from another program, whose PRODUCT field holds dates
     AddedIssue,     // an issue added without the date the filter reads
+    EditedIssue,    // an issue whose date the filter reads is taken out
 };
 
 const char kNullDate[] = "EConvertError: Could not convert variant of type (Null) into type (Date)";
@@ -159,6 +162,8 @@ void FailingFilterTest::isReportedSwitchedOffAndNotSaved_data() {
                                     << "EConvertError: 'Editor' is not a valid date" << 3;
     QTest::newRow("an issue added without the date")
         << Route::AddedIssue << "YEAR(DUE)=2025" << kNullDate << 5;
+    QTest::newRow("an issue's date taken out")
+        << Route::EditedIssue << "YEAR(DUE)=2025" << kNullDate << 4;
 }
 
 void FailingFilterTest::isReportedSwitchedOffAndNotSaved() {
@@ -172,7 +177,7 @@ void FailingFilterTest::isReportedSwitchedOffAndNotSaved() {
         writeForeignDatabase(folder);
     } else {
         // The added issue brings the undated record itself.
-        writeDatabase(folder, route != Route::AddedIssue);
+        writeDatabase(folder, route != Route::AddedIssue && route != Route::EditedIssue);
     }
     QByteArray settings = "[Database]\nDBOpen=1\nLastUsed=Maindb.dbf\n[Settings]\nOpenSite=1\n";
     if (!savedFilter.isEmpty()) {
@@ -224,6 +229,30 @@ void FailingFilterTest::isReportedSwitchedOffAndNotSaved() {
                                    QVERIFY(!editor.isVisible());
                                });
                 QCOMPARE(browser.mainTable().RecordCount(), 5u);
+                break;
+            case Route::EditedIssue:
+                QCOMPARE(browser.mainModel().rowCount(), 3);
+                window.maingrid->setCurrentIndex(browser.mainModel().index(0, 0));
+                QTest::mouseClick(
+                    window.maingrid->viewport(), Qt::LeftButton, {},
+                    window.maingrid->visualRect(window.maingrid->currentIndex()).center());
+                withMainEditor([&] { QTest::mouseClick(window.main_btn_edit, Qt::LeftButton); },
+                               [](quorvel::editors::Tmainissuefrm& editor) {
+                                   QCOMPARE(editor.idfield->text(), QStringLiteral("m1"));
+                                   auto* tick = editor.dt_due->findChild<QCheckBox*>();
+                                   QVERIFY(tick != nullptr && tick->isChecked());
+                                   QTest::mouseClick(tick, Qt::LeftButton);
+                                   QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
+                                   QVERIFY(editor.isVisible());
+                                   QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
+                                   QVERIFY(!editor.isVisible());
+                               });
+                QCOMPARE(browser.mainTable().RecordCount(), 4u);
+                {
+                    std::string record;
+                    QVERIFY(browser.mainTable().ReadRecordBytes(1, record));
+                    QCOMPARE(browser.mainTable().FieldTextOf(record, mt::DUE), std::string());
+                }
                 break;
         }
 
