@@ -308,14 +308,17 @@ void Tmainfrm::buildMainPanel() {
     valuelbl->setBuddy(filtervalue);
     filterbtn = textButton("filterbtn", "Filter", filterpanel);
     PicButton1 = textButton("PicButton1", "Disable Filter", filterpanel);
-    filterbtn->setMinimumWidth(100);
-    PicButton1->setMinimumWidth(110);
     filterLayout->addWidget(fieldlbl, 0, 0);
     filterLayout->addWidget(valuelbl, 0, 1);
     filterLayout->addWidget(fieldlist, 1, 0);
     filterLayout->addWidget(filtervalue, 1, 1);
     filterLayout->addWidget(filterbtn, 1, 2);
     filterLayout->addWidget(PicButton1, 1, 3);
+    // The buttons' design widths are floors of their columns, not of the
+    // buttons: a longer caption (a translated one) widens its button
+    // instead of being cut when the window is made small.
+    filterLayout->setColumnMinimumWidth(2, 100);
+    filterLayout->setColumnMinimumWidth(3, 110);
     filterLayout->setColumnStretch(4, 1);
     groupLayout->addWidget(filterpanel);
 

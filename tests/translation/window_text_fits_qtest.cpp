@@ -195,12 +195,19 @@ void WindowTextFitsTest::cleanup() {
 void WindowTextFitsTest::everyCaptionShowsWhole_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("window");
+    // The main window also at the smallest size its layout lets the user
+    // drag it to.
+    QTest::addColumn<bool>("smallest");
     const QStringList windows{"Tmainfrm", "Tmainissuefrm", "Tsubissuefrm", "Tsettingfrm"};
     for (const QString& file :
          QDir(kLanguageFolder).entryList({"*.lng"}, QDir::Files, QDir::Name)) {
         for (const QString& window : windows) {
             const QString language = file.chopped(4);
-            QTest::newRow(qPrintable(language + u' ' + window)) << language << window;
+            QTest::newRow(qPrintable(language + u' ' + window)) << language << window << false;
+            if (window == QLatin1String("Tmainfrm")) {
+                QTest::newRow(qPrintable(language + u' ' + window + QStringLiteral(" smallest")))
+                    << language << window << true;
+            }
         }
     }
 }
@@ -208,6 +215,7 @@ void WindowTextFitsTest::everyCaptionShowsWhole_data() {
 void WindowTextFitsTest::everyCaptionShowsWhole() {
     QFETCH(QString, language);
     QFETCH(QString, window);
+    QFETCH(bool, smallest);
     translation::TLangManager& manager = windows_.mainfrm->lngmanager;
     manager.SetLangsDir(kLanguageFolder);
     manager.SetCurrentLang(language);
@@ -223,6 +231,10 @@ void WindowTextFitsTest::everyCaptionShowsWhole() {
     }
     QVERIFY(shown != nullptr);
     settle(shown);
+    if (smallest) {
+        shown->resize(shown->minimumSizeHint());
+        QCoreApplication::processEvents();
+    }
 
     QStringList faults;
     if (shown == windows_.settingfrm.get()) {
