@@ -59,7 +59,7 @@ class ChosenProductAndValueTest : public QObject {
     void productFollowsTheKeyboardAndTheWheel_data();
     void productFollowsTheKeyboardAndTheWheel();
     void focusingTheListChoosesNothing();
-    void clickingTheSelectedProductChoosesItAgain();
+    void clickingTheSelectedProductChoosesItAgainAndCtrlKeepsIt();
     void aRestoredProductIsOnlySelected();
     void filteredValueIsTheChosenEntryOrNone_data();
     void filteredValueIsTheChosenEntryOrNone();
@@ -131,7 +131,7 @@ void ChosenProductAndValueTest::focusingTheListChoosesNothing() {
     QCOMPARE(productsShown(*window).size(), 5);
 }
 
-void ChosenProductAndValueTest::clickingTheSelectedProductChoosesItAgain() {
+void ChosenProductAndValueTest::clickingTheSelectedProductChoosesItAgainAndCtrlKeepsIt() {
     ProgramFolder folder;
     folder.createDatabase();
     auto window = folder.start();
@@ -147,7 +147,15 @@ void ChosenProductAndValueTest::clickingTheSelectedProductChoosesItAgain() {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, editor);
     QCOMPARE(browser.mainFilterText(), QStringLiteral("PRODUCT='Editor'"));
     QCOMPARE(productsShown(*window).size(), 3);
+    // Ctrl does not take the choice away: the list keeps showing the product
+    // the grid shows, and the session saves it.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, editor);
+    QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(list.selectedItems().value(0), list.item(0));
+    QCOMPARE(productsShown(*window).size(), 3);
     QVERIFY(folder.services.callsNamed("showError").isEmpty());
+    QVERIFY(window->close());
+    QCOMPARE(folder.read(k::kSavedSession, k::kProductID), QStringLiteral("0"));
 }
 
 void ChosenProductAndValueTest::aRestoredProductIsOnlySelected() {
