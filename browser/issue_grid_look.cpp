@@ -1,5 +1,7 @@
 #include "browser/issue_grid_look.h"
 
+#include "browser/grid_focus_exit.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -10,6 +12,7 @@ void configureIssueGrid(QTableView& grid, bool keepSelectionShown) {
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setTabKeyNavigation(true);
+    letCtrlTabLeaveGrid(grid);
     grid.setShowGrid(true);
     grid.setWordWrap(false);
     grid.horizontalHeader()->setVisible(true);

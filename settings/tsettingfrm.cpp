@@ -1,5 +1,6 @@
 #include "settings/tsettingfrm.h"
 
+#include "browser/grid_focus_exit.h"
 #include "browser/issue_table_settings.h"
 #include "engine/errors.h"
 #include "settings/language_scan.h"
@@ -146,6 +147,7 @@ void Tsettingfrm::buildStatusPage() {
     statusgrid = named(new QTableView(set_status), "statusgrid");
     statusgrid->setAccessibleName(QStringLiteral("Status"));
     statusgrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    browser::letCtrlTabLeaveGrid(*statusgrid);
     statusgrid->setSelectionMode(QAbstractItemView::SingleSelection);
     statusgrid->setEditTriggers(QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed |

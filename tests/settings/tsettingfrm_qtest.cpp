@@ -3,14 +3,15 @@
 #include "settings/record_navigator.h"
 #include "settings/status_table_model.h"
 #include "store/list_file.h"
-#include "tests/support/recording_desktop_services.h"
 #include "store/settings_file.h"
 #include "tests/settings/status_tables_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/recording_desktop_services.h"
 #include "translation/tlangcore.h"
 #include "translation/translation_manager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,7 @@ class TsettingfrmTest : public QObject {
     void pagesAndControlsHaveTheirNamesAndCaptions();
     void showLoadsFlagCheckBoxAndStatusTable();
     void pageLastShownStaysSelected();
+    void ctrlTabLeavesTheStatusGrid();
 
     // OK and Cancel
     void okRewritesColorsAndStatusListFromTheTable();
@@ -221,6 +223,22 @@ void TsettingfrmTest::showLoadsFlagCheckBoxAndStatusTable() {
     dialog_->reject();
     QVERIFY(!dialog_->statusdb.Active());
     QVERIFY(errors().isEmpty());
+}
+
+// Tab moves between the status grid's cells; Ctrl+Tab takes the keyboard
+// user on to the next control instead of keeping them in the grid.
+void TsettingfrmTest::ctrlTabLeavesTheStatusGrid() {
+    settings::testing::writeStatusTable(path("STATUS.DBF"), kStatuses);
+    showDialog();
+    dialog_->activateWindow();
+    dialog_->statusgrid->setFocus();
+    QTRY_VERIFY(dialog_->statusgrid->hasFocus());
+    QTest::keyClick(dialog_->statusgrid, Qt::Key_Tab, Qt::ControlModifier);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QVERIFY(focus != dialog_->statusgrid && !dialog_->statusgrid->isAncestorOf(focus));
+    QVERIFY(dialog_->isAncestorOf(focus));
+    dialog_->reject();
 }
 
 void TsettingfrmTest::pageLastShownStaysSelected() {
