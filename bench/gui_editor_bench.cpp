@@ -7,7 +7,7 @@
 // sets the number of main issues.
 
 #include "app/application_windows.h"
-#include "bench/issue_table_generator.h"
+#include "bench/bench_database.h"
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "engine/dbf_table.h"
@@ -21,122 +21,16 @@
 #include <QListWidget>
 #include <QTableView>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
 
 using namespace quorvel;
-using Clock = std::chrono::steady_clock;
+using bench::secondsOf;
 namespace mt = store::main_table;
 
 namespace {
-
-double secondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Resident memory now, in KiB.
-long residentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// The baseline of the engine benchmark: every record read in 1 MiB blocks, its
-// deletion flag and PRODUCT compared.
-std::size_t rawScan(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        return 0;
-    }
-    unsigned char header[12] = {};
-    if (::read(fd, header, sizeof header) != static_cast<ssize_t>(sizeof header)) {
-        ::close(fd);
-        return 0;
-    }
-    const unsigned headerLength = header[8] | (header[9] << 8);
-    const unsigned recordLength = header[10] | (header[11] << 8);
-    ::lseek(fd, headerLength, SEEK_SET);
-    std::vector<unsigned char> block((1u << 20) / recordLength * recordLength);
-    std::size_t hits = 0;
-    ssize_t got = 0;
-    while ((got = ::read(fd, block.data(), block.size())) > 0) {
-        for (ssize_t at = 0; at + recordLength <= got; at += recordLength) {
-            const unsigned char* record = block.data() + at;
-            if (record[0] != '*' &&
-                std::memcmp(record + bench::kProductOffset, "Editor ", 7) == 0) {
-                ++hits;
-            }
-        }
-    }
-    ::close(fd);
-    return hits;
-}
-
-// A sub-issue table of `count` records owned by the first main issues.
-void generateSubTable(const std::string& path, std::uint32_t count) {
-    namespace st = store::sub_table;
-    {
-        engine::TDbfNtxTable creator("generator");
-        creator.SetDBFFileName(path);
-        for (const auto& field : st::kFields) {
-            creator.DBFFieldDefs().Add(field.name, field.type, field.width);
-        }
-        creator.CreateTable();
-    }
-    engine::TDbfNtxTable table("subdb");
-    table.SetDBFFileName(path);
-    table.SetAccessMode(store::table_settings::kAccessMode);
-    table.Open();
-    // A few records written through the engine; the rest copies of them, so
-    // the file has the size of a real one.
-    std::string record;
-    for (std::uint32_t n = 1; n <= 100 && n <= count; ++n) {
-        table.Append();
-        table.SetEditText(st::ISSUEID, "M" + std::to_string(n));
-        table.SetEditText(st::SUBID, "S" + std::to_string(n));
-        table.SetEditText(st::SUBJECT, "Sub-issue " + std::to_string(n));
-        table.SetEditText(st::STATUS, "Open");
-        table.Post();
-    }
-    if (!table.ReadRecordBytes(1, record)) {
-        std::exit(1);
-    }
-    table.Close();
-    std::FILE* out = std::fopen(path.c_str(), "r+b");
-    std::fseek(out, 0, SEEK_END);
-    const long end = std::ftell(out) - 1;  // over the end-of-file marker
-    std::fseek(out, end, SEEK_SET);
-    std::string block;
-    for (std::uint32_t n = 101; n <= count; ++n) {
-        block += record;
-        if (block.size() >= (1u << 20) || n == count) {
-            std::fwrite(block.data(), 1, block.size(), out);
-            block.clear();
-        }
-    }
-    std::fputc(0x1A, out);
-    const unsigned char countBytes[4] = {
-        static_cast<unsigned char>(count & 0xFF), static_cast<unsigned char>((count >> 8) & 0xFF),
-        static_cast<unsigned char>((count >> 16) & 0xFF), static_cast<unsigned char>(count >> 24)};
-    std::fseek(out, 4, SEEK_SET);
-    std::fwrite(countBytes, 1, 4, out);
-    std::fclose(out);
-}
 
 void paint(QTableView* grid) {
     grid->viewport()->repaint();
@@ -147,28 +41,17 @@ void paint(QTableView* grid) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const std::uint32_t records =
-        argc > 1 ? static_cast<std::uint32_t>(std::atoi(argv[1])) : 1000000;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("quorvel-editor-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string mainPath = (folder / "Maindb.dbf").string();
-    bench::generateIssueTable(mainPath, records);
-    generateSubTable((folder / "Subdb.dbf").string(), records / 5);
-    std::printf("%u main issues, %u sub-issues in %s\n", records, records / 5, folder.c_str());
-
-    rawScan(mainPath);  // into the page cache
-    double baseline = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        baseline = std::min(baseline, secondsOf([&] { rawScan(mainPath); }));
-    }
+    const bench::BenchDatabase database("quorvel-editor-bench",
+                                        bench::recordsFromArguments(argc, argv));
+    const std::string mainPath = database.mainPath();
+    const double baseline = bench::rawScanBaseline(mainPath);
     std::printf("%-40s %8.4f s\n", "baseline raw scan of Maindb.dbf", baseline);
 
     store::RecordingDesktopServices services;
     int status = 0;
     {
         app::ApplicationWindows windows =
-            app::createApplicationWindows(QString::fromStdString(folder.string() + "/"), services);
+            app::createApplicationWindows(QString::fromStdString(database.folder()), services);
         Tmainfrm& window = *windows.mainfrm;
         Tmainissuefrm& editor = *windows.mainissuefrm;
         window.resize(1280, 800);
@@ -178,7 +61,7 @@ int main(int argc, char** argv) {
         services.queueOpenFileName(QString::fromStdString(mainPath));
         browser.openDatabase();
         paint(window.maingrid);
-        const long openKiB = residentKiB();
+        const long openKiB = bench::residentKiB();
         std::printf("    (%d products, %d rows)\n", window.lb_projects->count(),
                     window.maingrid->model()->rowCount());
 
@@ -254,7 +137,7 @@ int main(int argc, char** argv) {
         });
         std::printf(" the refresh and repaint %.4f s (x%.2f))\n", refresh, refresh / baseline);
 
-        const long usedKiB = residentKiB();
+        const long usedKiB = bench::residentKiB();
         const double grownMiB = static_cast<double>(usedKiB - openKiB) / 1024.0;
         std::printf(
             "resident memory: %.1f MiB with the database open, %.1f MiB after the "
@@ -269,6 +152,5 @@ int main(int argc, char** argv) {
         }
         browser.closeDatabase();
     }
-    std::filesystem::remove_all(folder);
     return status;
 }
