@@ -104,12 +104,11 @@ Qt::ItemFlags IssueTableModel::flags(const QModelIndex& index) const {
 }
 
 int IssueTableModel::rowOfRecord(std::uint32_t recno) const {
-    // Records are visited in file order, so the list is sorted.
-    const auto at = std::lower_bound(rows_.begin(), rows_.end(), recno);
-    if (at == rows_.end() || *at != recno) {
-        return -1;
-    }
-    return static_cast<int>(at - rows_.begin());
+    return rows_.contains(recno) ? static_cast<int>(rows_.rowOf(recno)) : -1;
+}
+
+std::uint32_t IssueTableModel::recordAt(int row) const {
+    return row >= 0 && row < rowCount() ? rows_.recordAt(static_cast<std::uint32_t>(row)) : 0;
 }
 
 int IssueTableModel::currentRow() const {
@@ -159,12 +158,11 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
     const bool wasCurrent =
         shownGeneration_ && *shownGeneration_ + 1 == table_.VisibleSetGeneration();
     const bool visible = table_.IsRecordVisible(recno);
-    const auto at = std::lower_bound(rows_.begin(), rows_.end(), recno);
-    const bool shown = at != rows_.end() && *at == recno;
-    const int row = static_cast<int>(at - rows_.begin());
+    const bool shown = rows_.contains(recno);
+    const int row = static_cast<int>(rows_.rowOf(recno));
     if (visible && !shown) {
         beginInsertRows({}, row, row);
-        rows_.insert(at, recno);
+        rows_.insert(recno);
         indicatorRow_ = -1;  // set again when the cursor settles
         // Rows after it moved one place: their cached texts would be found
         // under the wrong row. Views may read rows until the list changes, so
@@ -173,7 +171,7 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
         endInsertRows();
     } else if (!visible && shown) {
         beginRemoveRows({}, row, row);
-        rows_.erase(at);
+        rows_.remove(recno);
         indicatorRow_ = -1;
         cache_.clear();
         endRemoveRows();
@@ -193,7 +191,7 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
 void IssueTableModel::rebuild() {
     beginResetModel();
     cache_.clear();
-    rows_.clear();
+    rows_.reset(0);
     titles_.clear();
     shownGeneration_.reset();
     try {
@@ -204,28 +202,24 @@ void IssueTableModel::rebuild() {
             if (gatherer_) {
                 gatherer_->restart(table_);
             }
-            rows_.reserve(table_.RecordCount());
+            rows_.reset(table_.RecordCount());
             if (gatherer_) {
                 table_.ScanVisibleRecords([this](std::uint32_t recno, const unsigned char* record) {
-                    rows_.push_back(recno);
+                    rows_.append(recno);
                     gatherer_->add(record);
                 });
             } else {
                 table_.ScanVisibleRecords(
-                    [this](std::uint32_t recno, const unsigned char*) { rows_.push_back(recno); });
+                    [this](std::uint32_t recno, const unsigned char*) { rows_.append(recno); });
             }
+            rows_.finish();
         }
     } catch (...) {
         // A filter that fails on a record leaves an empty grid, not half a row
         // list; the failure itself goes on to whoever changed the table.
-        rows_.clear();
+        rows_.reset(0);
         endResetModel();
         throw;
-    }
-    // Deleted and filtered-out records leave room at the end; a little is not
-    // worth a copy of the whole list.
-    if (rows_.capacity() - rows_.size() > rows_.size() / 4) {
-        rows_.shrink_to_fit();
     }
     shownGeneration_ = table_.VisibleSetGeneration();
     if (gatherer_ && table_.Active()) {

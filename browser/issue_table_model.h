@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/column_look.h"
+#include "browser/visible_rows.h"
 #include "engine/table_observer.h"
 #include "store/text_codec.h"
 
@@ -31,9 +32,9 @@ struct RowColourFields {
 
 // A read-only table model of a table's visible records: one row per record that
 // is not deleted and passes the filter, one column per field, titled with the
-// field name. It keeps only the record numbers of the visible records (one pass
-// over the file) and a bounded window of decoded rows, so a table of a million
-// issues is never held in memory; rows are read through the engine, without
+// field name. It keeps only which records are visible (one pass over the file,
+// a bit per record) and a bounded window of decoded rows, so a table of a
+// million issues is never held in memory; rows are read through the engine, without
 // moving the table's cursor, as the view asks for them.
 //
 // It follows the table: a changed set of records rebuilds the row list (a
@@ -75,7 +76,8 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
 
     // The row that shows record recno; -1 when it is not visible.
     int rowOfRecord(std::uint32_t recno) const;
-    std::uint32_t recordAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
+    // The record shown in a row; 0 for a row that does not exist.
+    std::uint32_t recordAt(int row) const;
     // The row of the table's current record; -1 without one.
     int currentRow() const;
     // How many decoded rows are held (never more than kCacheCapacity).
@@ -112,7 +114,7 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     engine::TDbfTable& table_;
     store::TextCodec codec_;
     RowColourFields colourFields_;
-    std::vector<std::uint32_t> rows_;
+    VisibleRows rows_;
     QStringList titles_;
     int indicatorRow_ = -1;
     // The table's generation of visible records that rows_ shows; none after a
