@@ -81,12 +81,24 @@ std::exception_ptr GridSide::close() {
     // on show: the table closes and the controls empty before the failure
     // goes on.
     std::exception_ptr refreshFailure;
-    try {
-        table_.Refresh();
-    } catch (...) {
-        refreshFailure = std::current_exception();
+    {
+        // The grid is emptied by the closing: re-reading its rows for the
+        // refresh first would be a whole pass over the file for nothing.
+        ControlsDisabled quiet(table_);
+        try {
+            table_.Refresh();
+        } catch (...) {
+            refreshFailure = std::current_exception();
+        }
+        table_.Close();
+        try {
+            quiet.resume();
+        } catch (...) {
+            if (!refreshFailure) {
+                refreshFailure = std::current_exception();
+            }
+        }
     }
-    table_.Close();
     controls_.details->clear();
     setEnabled(controls_.add, false);
     setEnabled(controls_.edit, false);

@@ -120,7 +120,12 @@ int IssueTableModel::currentRow() const {
 }
 
 void IssueTableModel::stateChanged(engine::TDbfTable&) {
-    // Closing is also reported as a changed set of records; nothing to do here.
+    // A table closed while its views were held back reports only this: the
+    // rows of a closed table are gone. Otherwise closing is also reported as
+    // a changed set of records, which empties the rows then.
+    if (!table_.Active() && (!rows_.empty() || !titles_.isEmpty())) {
+        rebuild();
+    }
 }
 
 void IssueTableModel::dataChanged(engine::TDbfTable&) {

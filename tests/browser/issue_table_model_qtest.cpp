@@ -145,6 +145,27 @@ class IssueTableModelTest : public QObject {
         QCOMPARE(model.columnCount(), 0);
     }
 
+    // Closing with the views held back (a refresh right before the closing)
+    // reads no rows again, and leaves the grid empty all the same.
+    void aTableClosedWhileHeldBackEmptiesTheRowsWithoutReadingThem() {
+        openTable(numberedIssues(4));
+        IssueTableModel model(*table_, codec_, {});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int resets = 0;
+        connect(&model, &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+        {
+            ControlsDisabled quiet(*table_);
+            table_->Refresh();
+            table_->Close();
+            QCOMPARE(model.rowCount(), 4);
+            quiet.resume();
+        }
+        QCOMPARE(resets, 1);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 0);
+    }
+
     void aHeldBackWalkKeepsTheRowsAndMovesTheGridToWhereItEnded() {
         openTable(numberedIssues(6));
         IssueTableModel model(*table_, codec_, {});
