@@ -8,8 +8,11 @@
 namespace quorvel::engine {
 
 namespace {
-constexpr std::uint32_t kScanBytes = 1u << 20;
-}
+// Large enough that a read costs little next to the records it brings, small
+// enough to stay in the processor's cache between the read and the tests,
+// and few fresh pages for a table's first pass.
+constexpr std::uint32_t kScanBytes = 256u << 10;
+}  // namespace
 
 void TDbfTable::ScanVisible(const std::function<void(std::uint32_t)>& visit) {
     ScanVisibleRecords([&visit](std::uint32_t recno, const unsigned char*) { visit(recno); });
