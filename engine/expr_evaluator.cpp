@@ -302,12 +302,15 @@ ExprValue combineNumbers(ExprOperator op, double a, double b) {
 
 }  // namespace
 
-ExprValue ExprEvaluator::joinTexts(const ExprValue& left, const ExprValue& right) const {
+ExprValue ExprEvaluator::joinTexts(ExprValue left, const ExprValue& right) const {
     // Cut at the longest text a function builds, so that joining a long text
     // to itself over and over stays cheap.
     constexpr auto kMax = static_cast<size_t>(kMaxFunctionTextLength);
-    std::string joined = left.isString() ? std::string(left.stringValue().substr(0, kMax))
-                                         : toText(left, rules_.dateFormat).substr(0, kMax);
+    std::string joined =
+        left.isString() ? std::move(left).takeText() : toText(left, rules_.dateFormat);
+    if (joined.size() > kMax) {
+        joined.resize(kMax);
+    }
     if (joined.size() < kMax) {
         const size_t room = kMax - joined.size();
         if (right.isString()) {
@@ -320,7 +323,7 @@ ExprValue ExprEvaluator::joinTexts(const ExprValue& left, const ExprValue& right
 }
 
 ExprValue ExprEvaluator::evaluateArithmetic(TDBFExprNode& node) {
-    const ExprValue l = evaluate(*node.left);
+    ExprValue l = evaluate(*node.left);
     const ExprValue r = evaluate(*node.right);
     // A missing value makes the result missing, as a blank field compared
     // after a calculation should simply not match.
@@ -330,7 +333,7 @@ ExprValue ExprEvaluator::evaluateArithmetic(TDBFExprNode& node) {
     // a date moves by a number of days, numbers are combined (a number
     // literal's text is read as a number here).
     if (isCharacterType(node.dataType)) {
-        return joinTexts(l, r);
+        return joinTexts(std::move(l), r);
     }
     const bool leftTemporal = isTemporalType(node.left->dataType);
     const bool rightTemporal = isTemporalType(node.right->dataType);

@@ -36,7 +36,9 @@ class ExprEvaluator {
     ExprValue evaluateOperator(TDBFExprNode& node);
     ExprValue evaluateArithmetic(TDBFExprNode& node);
     // "+" of two texts, cut at the function results' longest text.
-    ExprValue joinTexts(const ExprValue& left, const ExprValue& right) const;
+    // A left text of its own is taken over and appended to, not copied, so
+    // a chain a+b+c+... builds its result in one string.
+    ExprValue joinTexts(ExprValue left, const ExprValue& right) const;
     bool equal(const ExprValue& left, const ExprValue& right) const;
     // The equality of two character texts (Null as such); nullopt when an
     // operand is no character field or text constant.

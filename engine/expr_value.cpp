@@ -146,6 +146,16 @@ ExprValue ExprValue::text(std::string text) {
     return v;
 }
 
+std::string ExprValue::takeText() && {
+    if (!owns_) {
+        return std::string(view_);
+    }
+    std::string text = std::move(owned_);
+    owned_.clear();
+    view_ = owned_;
+    return text;
+}
+
 bool parseNumberText(std::string_view text, double& out) {
     text = trimBlanks(text);
     if (text.empty() || text.size() > 400)

@@ -44,6 +44,10 @@ class ExprValue {
     int64_t intValue() const { return int_; }
     double floatValue() const { return float_; }  // Float and DateTime
     std::string_view stringValue() const { return view_; }
+    // The characters as a string of their own: an owned text is handed over
+    // without a copy (the value is left an empty string), a borrowed one is
+    // copied.
+    std::string takeText() &&;
 
   private:
     ValueKind kind_ = ValueKind::Null;

@@ -430,6 +430,21 @@ TEST(FilterCompare, LikeAgreesWithItsDefinitionOnEveryShortCase) {
     }
 }
 
+// What "+" builds on: a text the value owns is handed over as it is, a
+// borrowed one (record bytes, a constant of the tree) is copied.
+TEST(FilterValues, TakingTheTextMovesAnOwnedTextAndCopiesABorrowedOne) {
+    const std::string borrowed = "record bytes";
+    ExprValue view = ExprValue::view(borrowed);
+    EXPECT_EQ(std::move(view).takeText(), "record bytes");
+    EXPECT_EQ(borrowed, "record bytes");
+
+    ExprValue owned = ExprValue::text(std::string(1000, 'x'));
+    const char* characters = owned.stringValue().data();
+    const std::string taken = std::move(owned).takeText();
+    EXPECT_EQ(taken, std::string(1000, 'x'));
+    EXPECT_EQ(taken.data(), characters);
+}
+
 TEST(FilterCompare, GeneralComparisonOrdersValues) {
     const CompareRules rules{false, "dd/MM/yyyy"};
     const auto cmp = [&](const ExprValue& a, const ExprValue& b) {
