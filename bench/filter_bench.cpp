@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -138,7 +139,8 @@ BENCHMARK_CAPTURE(BM_CountFiltered, status_in, "STATUS IN ('Open','Reopened')")
 // Filters a user may type that build very long texts: each must stay a short
 // wait on the demo database's main table (12 records), not a frozen window.
 // "seconds_per_walk" is one First ... Next walk with the filter switched on
-// (compiling it included); the target is below 0.1.
+// (compiling it included); the target is below 0.1 for every walk, which
+// "within_0.1s" (1 or 0) tells from the slowest one.
 std::string spacesJoined(int times) {
     std::string text = "SPACE(65535)";
     for (int i = 1; i < times; ++i) {
@@ -155,13 +157,21 @@ void BM_DemoTableFiltered(benchmark::State& state, const std::string& filter) {
     table.SetSetDeleted(true);
     table.Open();
     std::uint64_t count = 0;
+    double slowest = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         table.SetFiltered(false);
         table.SetFilter(filter);
         table.SetFiltered(true);
         count = countVisible(table);
         benchmark::DoNotOptimize(count);
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    // The target holds for every walk, the slowest included (wall time).
+    state.counters["slowest_walk_s"] = slowest;
+    state.counters["within_0.1s"] = slowest < 0.1 ? 1 : 0;
     state.counters["records"] = static_cast<double>(table.RecordCount());
     state.counters["visible"] = static_cast<double>(count);
     table.Close();
