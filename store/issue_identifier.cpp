@@ -12,8 +12,10 @@ namespace quorvel::store {
 
 namespace {
 
-// Records read per block while collecting held identifiers.
-constexpr std::int64_t kScanBytes = std::int64_t{1} << 20;
+// Records read per block while collecting held identifiers: as the engine's
+// own record passes, a block that stays in the processor's cache and takes few
+// fresh pages at each OK.
+constexpr std::int64_t kScanBytes = std::int64_t{256} << 10;
 
 QByteArray twoDigits(int value) {
     return QByteArray::number(value).rightJustified(2, '0');
