@@ -256,10 +256,11 @@ const IssueTableModel::DecodedRow& IssueTableModel::decodedRow(int row) const {
             cache_.prepend(readRow(r));
         }
     } else {
-        // A far jump: start a new window centred on the row.
+        // A far jump (a new row list, the first paint): start a new window
+        // around the row, of a few screens; scrolling on reads ahead as above.
         cache_.clear();
-        const int from = std::max(0, row - kReadAhead);
-        const int until = std::min(last, row + kReadAhead);
+        const int from = std::max(0, row - kJumpReach);
+        const int until = std::min(last, row + kJumpReach);
         cache_.insert(from, readRow(from));
         for (int r = from + 1; r <= until; ++r) {
             cache_.append(readRow(r));

@@ -52,10 +52,12 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
         RecordNumberRole,                   // the row's physical record number
     };
 
-    // Decoded rows kept around the rows last shown, and how far past a missing
-    // row is read in one go.
+    // Decoded rows kept around the rows last shown, how far past a missing row
+    // is read in one go while scrolling, and on each side of a row far from
+    // those held.
     static constexpr int kCacheCapacity = 1000;
     static constexpr int kReadAhead = kCacheCapacity / 5;
+    static constexpr int kJumpReach = 64;
     // Shown in the row indicator column beside the current record.
     static constexpr QChar kCurrentRowMarker{0x25B6};
 
