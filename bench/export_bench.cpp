@@ -23,11 +23,13 @@
 
 #include "bench/issue_table_generator.h"
 #include "export/document_format.h"
+#include "tests/support/program_on_path.h"
 
 extern char** environ;
 
 using namespace quorvel;
 using Clock = std::chrono::steady_clock;
+using quorvel::testing::findOnPath;
 
 namespace {
 
@@ -40,21 +42,6 @@ struct Run {
     long peakKiB = 0;
     bool ok = false;
 };
-
-std::string findOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
-    std::size_t at = 0;
-    while (at <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', at), folders.size());
-        const std::string candidate = folders.substr(at, end - at) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        at = end + 1;
-    }
-    return {};
-}
 
 Run runOnce(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;

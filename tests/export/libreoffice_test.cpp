@@ -18,6 +18,7 @@
 #include "export/table_export.h"
 #include "tests/export/document_reader.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/program_on_path.h"
 
 extern char** environ;
 
@@ -25,20 +26,7 @@ namespace quorvel::exports::test {
 
 namespace {
 
-std::string findOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "";
-    std::size_t at = 0;
-    while (at <= folders.size()) {
-        const std::size_t end = std::min(folders.find(':', at), folders.size());
-        const std::string candidate = folders.substr(at, end - at) + "/" + program;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        at = end + 1;
-    }
-    return {};
-}
+using quorvel::testing::findOnPath;
 
 int run(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
