@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/code_page.h"
 #include "export/byte_sink.h"
 #include "export/code_page_text.h"
 #include "export/format_writers.h"
@@ -12,8 +13,8 @@ constexpr char kLineEnd[] = "\r\n";
 
 // A DIF string value: quoted, its quotes doubled; a line break would end the
 // value's line, so line breaks and other control characters become blanks.
-std::string difString(const CodePageEncoder& encoder, std::string_view text) {
-    std::string bytes = encoder.encode(text);
+std::string difString(engine::CodePage& encoder, std::string_view text) {
+    const std::string bytes = encoder.fromUtf8(text, kUnwritableCharacter);
     std::string quoted = "\"";
     for (char c : bytes) {
         if (c == '"') {
@@ -91,7 +92,7 @@ class DifWriter : public DocumentWriter {
     }
 
     ByteSink sink_;
-    CodePageEncoder encoder_;
+    engine::CodePage encoder_;
     std::vector<ExportColumn> columns_;
 };
 

@@ -51,7 +51,7 @@ std::string_view trimmed(std::string_view bytes) {
 }
 
 // Fills cell from the field's bytes on the table's current record.
-void readCell(const engine::TDbfTable& table, int field, ValueKind kind, CodePageDecoder& decoder,
+void readCell(const engine::TDbfTable& table, int field, ValueKind kind, engine::CodePage& decoder,
               ExportCell& cell) {
     const std::string_view bytes = table.FieldBytes(field);
     const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -121,7 +121,7 @@ class WalkScope {
 
 }  // namespace
 
-std::vector<ExportColumn> exportColumns(const engine::TDbfTable& table, CodePageDecoder& decoder) {
+std::vector<ExportColumn> exportColumns(const engine::TDbfTable& table, engine::CodePage& decoder) {
     std::vector<ExportColumn> columns;
     for (int i = 0; i < table.FieldCount(); ++i) {
         const engine::TDbfFieldDef& field = table.Fields(i);
@@ -142,7 +142,7 @@ std::uint64_t countVisibleRecords(engine::TDbfTable& table) {
     return count;
 }
 
-void exportTable(engine::TDbfTable& table, CodePageDecoder& decoder, DocumentWriter& writer,
+void exportTable(engine::TDbfTable& table, engine::CodePage& decoder, DocumentWriter& writer,
                  DocumentHeading heading, const ExportProgress& progress) {
     const std::vector<ExportColumn> columns = exportColumns(table, decoder);
     heading.recordCount = countVisibleRecords(table);

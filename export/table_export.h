@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/code_page.h"
 #include "engine/dbf_table.h"
-#include "export/code_page_text.h"
 #include "export/document_writer.h"
 
 namespace quorvel::exports {
@@ -17,7 +17,7 @@ using ExportProgress = std::function<bool(std::uint64_t written, std::uint64_t t
 
 // The document's columns: every field of the open table, in field order,
 // titled by its name.
-std::vector<ExportColumn> exportColumns(const engine::TDbfTable& table, CodePageDecoder& decoder);
+std::vector<ExportColumn> exportColumns(const engine::TDbfTable& table, engine::CodePage& decoder);
 
 // The number of records the table's filter lets through.
 std::uint64_t countVisibleRecords(engine::TDbfTable& table);
@@ -27,7 +27,7 @@ std::uint64_t countVisibleRecords(engine::TDbfTable& table);
 // table's controls disabled, so grids do not follow it; afterwards, also
 // after a failure, the table is back on the record that was current before
 // and its controls are enabled again.
-void exportTable(engine::TDbfTable& table, CodePageDecoder& decoder, DocumentWriter& writer,
+void exportTable(engine::TDbfTable& table, engine::CodePage& decoder, DocumentWriter& writer,
                  DocumentHeading heading, const ExportProgress& progress = {});
 
 // "Created: " and the moment in the date-time format "h:mm yyyy.MM.dd.".

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/code_page.h"
 #include "export/code_page_text.h"
 #include "export/compound_file_writer.h"
 #include "export/export_errors.h"
@@ -165,14 +166,16 @@ class WorkbookWriter : public DocumentWriter {
   public:
     WorkbookWriter(std::ostream& out, int windowsCodePage)
         : book_(out, u"Book", std::string(kExcel5ClassId, 16)),
+          windowsCodePage_(windowsCodePage),
           encoder_("CP" + std::to_string(windowsCodePage)) {}
 
     void begin(const std::vector<ExportColumn>& columns, const DocumentHeading& heading) override {
         columns_ = columns;
         const std::uint64_t sheets = std::max<std::uint64_t>(
             1, (heading.recordCount + kRecordsPerSheet - 1) / kRecordsPerSheet);
-        std::string pageHeader = "&L" + pageText(encoder_.encode(heading.title)) + "&R" +
-                                 pageText(encoder_.encode(heading.created));
+        std::string pageHeader =
+            "&L" + pageText(encoder_.fromUtf8(heading.title, kUnwritableCharacter)) + "&R" +
+            pageText(encoder_.fromUtf8(heading.created, kUnwritableCharacter));
         pageHeader_ = pageHeader.substr(0, kMaxPageText);
         writeGlobals(sheets);
         startSheet();
@@ -226,7 +229,7 @@ class WorkbookWriter : public DocumentWriter {
     void writeGlobals(std::uint64_t sheets) {
         bof(kGlobalsSubstream);
         std::string data;
-        u16(data, static_cast<std::uint32_t>(encoder_.number()));
+        u16(data, static_cast<std::uint32_t>(windowsCodePage_));
         record(kCodePage, data);
         data.clear();
         for (std::uint32_t v : {0u, 0u, 0x3A5Cu, 0x23BEu, 0x0038u, 0u, 0u, 1u, 0x0258u}) {
@@ -339,8 +342,7 @@ class WorkbookWriter : public DocumentWriter {
     }
 
     void label(std::uint16_t column, std::uint16_t xf, std::string_view utf8) {
-        text_.clear();
-        encoder_.append(utf8, text_);
+        text_ = encoder_.fromUtf8(utf8, kUnwritableCharacter);
         // A cell keeps line feeds only.
         text_.erase(std::remove(text_.begin(), text_.end(), '\r'), text_.end());
         if (text_.size() > kMaxLabelLength) {
@@ -380,7 +382,8 @@ class WorkbookWriter : public DocumentWriter {
     }
 
     CompoundFileWriter book_;
-    CodePageEncoder encoder_;
+    int windowsCodePage_;
+    engine::CodePage encoder_;
     std::vector<ExportColumn> columns_;
     std::string pageHeader_;
     std::vector<std::uint64_t> boundSheetOffsets_;

@@ -9,8 +9,8 @@
 
 #include <sstream>
 
+#include "engine/code_page.h"
 #include "engine/dbf_table.h"
-#include "export/code_page_text.h"
 #include "export/document_file.h"
 #include "export/document_writer.h"
 #include "export/export_errors.h"
@@ -143,7 +143,7 @@ void TDataSetExport::exportToClipboard() {
 
 void TDataSetExport::writeTable(std::ostream& out, std::optional<exports::DocumentFormat> format) {
     const std::string codePage = codePage_().toStdString();
-    exports::CodePageDecoder decoder(codePage);
+    quorvel::engine::CodePage decoder(codePage);
     auto writer = format ? exports::makeDocumentWriter(*format, out, codePage)
                          : exports::makeClipboardWriter(out);
     exports::DocumentHeading heading;

@@ -1,43 +1,19 @@
 #include "store/text_codec.h"
 
-#include "engine/errors.h"
-#include "store/code_page_policy.h"
+#include "engine/code_page.h"
 
 #include <QHash>
 
-#include <iconv.h>
 #include <array>
-#include <cerrno>
+#include <memory>
 #include <mutex>
-#include <optional>
+#include <string>
 
 namespace quorvel::store {
 
 namespace {
 
-// QString holds UTF-16 in the machine's byte order.
-constexpr const char* kUnicode = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-16LE" : "UTF-16BE";
-constexpr char16_t kReplacement = 0xFFFD;
 constexpr char kUnencodable = '?';
-const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
-
-class Descriptor {
-  public:
-    Descriptor(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
-    ~Descriptor() {
-        if (valid()) {
-            ::iconv_close(cd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    bool valid() const { return cd_ != kNoDescriptor; }
-    iconv_t get() const { return cd_; }
-    void reset() const { ::iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
-
-  private:
-    iconv_t cd_;
-};
 
 bool isAscii(std::string_view bytes) {
     for (const char c : bytes) {
@@ -52,118 +28,53 @@ bool isAscii(std::string_view bytes) {
 
 struct TextCodec::Tables {
     QString codePage;
+    // The one conversion of the program, the tool and the export writers
+    // (engine/code_page.h); it keeps iconv state, so it is guarded.
+    std::unique_ptr<engine::CodePage> page;
+    mutable std::mutex mutex;
+    // One byte per character: the code page's tables again, as UTF-16 the
+    // grids can read without a lookup or a conversion through UTF-8.
     bool singleByte = false;
     bool asciiCompatible = false;
-    // One byte per character: byte -> character, and character -> byte.
     std::array<char16_t, 256> decodeTable{};
     std::array<int, 256> encodeLatin1{};  // for U+0000..U+00FF, -1 when none
     QHash<char16_t, char> encodeOther;
 
-    // Several bytes per character.
-    std::unique_ptr<Descriptor> toUnicode;
-    std::unique_ptr<Descriptor> fromUnicode;
-    mutable std::mutex mutex;
-
-    explicit Tables(const QString& name) : codePage(name) {
-        const QByteArray iconvName = name.toLatin1();
-        toUnicode = std::make_unique<Descriptor>(kUnicode, iconvName.constData());
-        fromUnicode = std::make_unique<Descriptor>(iconvName.constData(), kUnicode);
-        if (name.isEmpty() || !toUnicode->valid() || !fromUnicode->valid()) {
-            throw Exception("Unknown code page \"" + name.toStdString() +
-                            "\": iconv cannot convert it");
-        }
-        buildSingleByteTables();
-    }
-
-    // The shared policy's tables (store/code_page_policy.h), copied into
-    // arrays the grids can read without a lookup.
-    void buildSingleByteTables() {
+    explicit Tables(const QString& name)
+        : codePage(name), page(std::make_unique<engine::CodePage>(name.toStdString())) {
         encodeLatin1.fill(-1);
-        const std::optional<SingleByteCodePage> page =
-            SingleByteCodePage::load(codePage.toStdString());
-        if (!page) {
+        if (!page->singleByte()) {
             return;
         }
         singleByte = true;
         asciiCompatible = page->asciiCompatible();
         for (int b = 0; b < 256; ++b) {
             decodeTable[static_cast<size_t>(b)] =
-                static_cast<char16_t>(page->decode(static_cast<unsigned char>(b)));
+                static_cast<char16_t>(page->characterOf(static_cast<unsigned char>(b)));
         }
         for (char32_t c = 0; c < 256; ++c) {
-            if (const auto byte = page->encode(c)) {
+            if (const auto byte = page->byteOf(c)) {
                 encodeLatin1[c] = *byte;
             }
         }
         for (const char16_t c : decodeTable) {
             if (c >= 256) {
-                encodeOther.insert(c, static_cast<char>(*page->encode(c)));
+                encodeOther.insert(c, static_cast<char>(*page->byteOf(c)));
             }
         }
     }
 
     QString decodeMultiByte(std::string_view bytes) const {
         std::lock_guard lock(mutex);
-        toUnicode->reset();
-        QString result;
-        result.reserve(static_cast<qsizetype>(bytes.size()));
-        char* in = const_cast<char*>(bytes.data());
-        size_t inLeft = bytes.size();
-        char16_t chunk[256];
-        while (inLeft > 0) {
-            char* out = reinterpret_cast<char*>(chunk);
-            size_t outLeft = sizeof(chunk);
-            const size_t r = ::iconv(toUnicode->get(), &in, &inLeft, &out, &outLeft);
-            const int error = errno;
-            result.append(reinterpret_cast<const QChar*>(chunk),
-                          static_cast<qsizetype>((sizeof(chunk) - outLeft) / sizeof(char16_t)));
-            if (r != static_cast<size_t>(-1) || error == E2BIG) {
-                continue;
-            }
-            if (error == EINVAL) {
-                result.append(QChar(kReplacement));
-                break;
-            }
-            result.append(QChar(kReplacement));
-            ++in;
-            --inLeft;
-            toUnicode->reset();
-        }
-        return result;
+        return QString::fromStdString(page->toUtf8(bytes));
     }
 
     QByteArray encodeMultiByte(QStringView text) const {
+        const QByteArray utf8 = text.toUtf8();
         std::lock_guard lock(mutex);
-        fromUnicode->reset();
-        QByteArray result;
-        result.reserve(text.size());
-        char* in = reinterpret_cast<char*>(const_cast<QChar*>(text.data()));
-        size_t inLeft = static_cast<size_t>(text.size()) * sizeof(char16_t);
-        char chunk[512];
-        while (inLeft > 0) {
-            char* out = chunk;
-            size_t outLeft = sizeof(chunk);
-            const size_t r = ::iconv(fromUnicode->get(), &in, &inLeft, &out, &outLeft);
-            const int error = errno;
-            result.append(chunk, static_cast<qsizetype>(sizeof(chunk) - outLeft));
-            if (r != static_cast<size_t>(-1) || error == E2BIG) {
-                continue;
-            }
-            // A character the code page cannot hold, or half of a pair.
-            const char16_t unit = *reinterpret_cast<const char16_t*>(in);
-            const size_t skip =
-                QChar::isHighSurrogate(unit) && inLeft >= 2 * sizeof(char16_t) ? 2 : 1;
-            result.append(kUnencodable);
-            in += skip * sizeof(char16_t);
-            inLeft -= skip * sizeof(char16_t);
-            fromUnicode->reset();
-        }
-        // Close a shifted state (stateful code pages end in their initial state).
-        char* out = chunk;
-        size_t outLeft = sizeof(chunk);
-        ::iconv(fromUnicode->get(), nullptr, nullptr, &out, &outLeft);
-        result.append(chunk, static_cast<qsizetype>(sizeof(chunk) - outLeft));
-        return result;
+        const std::string bytes = page->fromUtf8(
+            std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), kUnencodable);
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
 };
 

@@ -11,11 +11,12 @@ namespace quorvel::store {
 // Converts between the 8-bit text of tables, list files and language files and
 // Unicode, through iconv, for one code page (an iconv name such as "CP1252").
 //
-// Bytes and characters that do not convert follow the code-page policy the
-// program shares with the command-line tool (store/code_page_policy.h): an
-// undefined byte reads as the character of the same number and goes back to
-// that byte; a character the code page cannot hold encodes as "?"; a broken
-// sequence of a multi-byte code page reads as U+FFFD.
+// Bytes and characters that do not convert follow the one conversion the
+// program shares with the command-line tool and the export writers
+// (engine/code_page.h): an undefined byte reads as the character of the same
+// number and goes back to that byte; a broken sequence of a multi-byte code
+// page reads as U+FFFD. A character the code page cannot hold encodes as "?":
+// an editor cannot refuse text half way through writing a record.
 //
 // The grids decode every shown cell, so a code page of one byte per character
 // is turned into lookup tables once, and pure ASCII text is copied directly.

@@ -17,7 +17,7 @@ struct FieldText {
 // Every name is looked up and every value converted before the table leaves
 // browse state, so a bad name or value leaves the file untouched.
 std::vector<FieldText> resolve(const engine::TDbfTable& table, const ToolOptions& options,
-                               CodePage& codePage) {
+                               engine::CodePage& codePage) {
     std::vector<FieldText> texts;
     for (const auto& [name, value] : options.assignments) {
         texts.push_back({table.FieldByName(codePage.fromUtf8(name)), codePage.fromUtf8(value)});
@@ -50,7 +50,7 @@ void goToRecord(engine::TDbfTable& table, std::int64_t recNo) {
 
 }  // namespace
 
-void runAppend(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+void runAppend(const ToolOptions& options, engine::CodePage& codePage, std::ostream& out) {
     auto table = openToolTable(options);
     std::vector<FieldText> texts = resolve(*table, options, codePage);
     table->Append();
@@ -64,7 +64,7 @@ void runAppend(const ToolOptions& options, CodePage& codePage, std::ostream& out
     out << recNo << '\n';
 }
 
-void runSet(const ToolOptions& options, CodePage& codePage) {
+void runSet(const ToolOptions& options, engine::CodePage& codePage) {
     auto table = openToolTable(options);
     std::vector<FieldText> texts = resolve(*table, options, codePage);
     goToRecord(*table, options.recNo);

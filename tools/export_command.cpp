@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "export/code_page_text.h"
 #include "export/document_file.h"
 #include "export/document_writer.h"
 #include "export/table_export.h"
@@ -27,9 +26,8 @@ std::string createdNow() {
 
 }  // namespace
 
-void runExport(const ToolOptions& options, CodePage& codePage) {
+void runExport(const ToolOptions& options, engine::CodePage& codePage) {
     const exports::DocumentFormat format = *exports::formatByToolName(options.format);
-    exports::CodePageDecoder decoder(options.codePage);
     // Reading only: other readers may open the table meanwhile, no writer.
     auto table = openToolTableForReading(options);
     if (options.filter) {
@@ -43,7 +41,7 @@ void runExport(const ToolOptions& options, CodePage& codePage) {
     heading.created = createdNow();
     exports::writeDocumentFile(options.output, [&](std::ostream& out) {
         auto writer = exports::makeDocumentWriter(format, out, options.codePage);
-        exports::exportTable(*table, decoder, *writer, heading);
+        exports::exportTable(*table, codePage, *writer, heading);
     });
     table->Close();
 }

@@ -11,7 +11,7 @@ constexpr char kDeletedFlag = '*';
 
 }  // namespace
 
-std::string fieldValueJson(const engine::TDbfTable& table, int field, CodePage& codePage) {
+std::string fieldValueJson(const engine::TDbfTable& table, int field, engine::CodePage& codePage) {
     if (table.IsFieldNull(field)) {
         return kNull;
     }
@@ -42,7 +42,7 @@ std::string fieldValueJson(const engine::TDbfTable& table, int field, CodePage& 
     }
 }
 
-std::string recordJson(engine::TDbfTable& table, CodePage& codePage) {
+std::string recordJson(engine::TDbfTable& table, engine::CodePage& codePage) {
     const std::int64_t recNo = table.RecNo();
     std::string out = "{\"recno\":" + std::to_string(recNo);
     // With deleted records hidden every visible record is live; otherwise the

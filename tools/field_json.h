@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "engine/code_page.h"
 #include "engine/dbf_table.h"
-#include "tools/code_page.h"
 
 namespace quorvel::tools {
 
 // The current record's value of a field as JSON: C a string without trailing
 // blanks, D "YYYY-MM-DD" (the table's date format must be the tool's), N and F
 // a number, L true or false; null for a blank field and for any other kind.
-std::string fieldValueJson(const engine::TDbfTable& table, int field, CodePage& codePage);
+std::string fieldValueJson(const engine::TDbfTable& table, int field, engine::CodePage& codePage);
 
 // {"recno":N,"deleted":B,"fields":{"NAME":value,...}} for the current record.
-std::string recordJson(engine::TDbfTable& table, CodePage& codePage);
+std::string recordJson(engine::TDbfTable& table, engine::CodePage& codePage);
 
 }  // namespace quorvel::tools

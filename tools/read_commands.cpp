@@ -41,7 +41,8 @@ const char* versionName(engine::xBaseVersion version) {
 
 // Opens the table for reading only and, with --filter, switches filtering
 // off, sets the text and switches it on.
-std::unique_ptr<engine::TDbfTable> openFiltered(const ToolOptions& options, CodePage& codePage) {
+std::unique_ptr<engine::TDbfTable> openFiltered(const ToolOptions& options,
+                                                engine::CodePage& codePage) {
     auto table = openToolTableForReading(options);
     if (options.filter) {
         table->SetFiltered(false);
@@ -52,7 +53,7 @@ std::unique_ptr<engine::TDbfTable> openFiltered(const ToolOptions& options, Code
 }
 
 // Walks the visible records with the cursor: First and Next until Eof.
-void walkVisible(const ToolOptions& options, CodePage& codePage,
+void walkVisible(const ToolOptions& options, engine::CodePage& codePage,
                  const std::function<void(engine::TDbfTable&)>& visit) {
     auto table = openFiltered(options, codePage);
     for (table->First(); !table->Eof(); table->Next()) {
@@ -63,7 +64,7 @@ void walkVisible(const ToolOptions& options, CodePage& codePage,
 
 }  // namespace
 
-void runInfo(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+void runInfo(const ToolOptions& options, engine::CodePage& codePage, std::ostream& out) {
     auto table = openToolTableForReading(options);
     unsigned char header[kHeaderBytesRead] = {};
     if (table->ProxyStream().ReadAt(0, header, kHeaderBytesRead) != kHeaderBytesRead) {
@@ -93,12 +94,12 @@ void runInfo(const ToolOptions& options, CodePage& codePage, std::ostream& out) 
     out << json << '\n';
 }
 
-void runList(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+void runList(const ToolOptions& options, engine::CodePage& codePage, std::ostream& out) {
     walkVisible(options, codePage,
                 [&](engine::TDbfTable& table) { out << recordJson(table, codePage) << '\n'; });
 }
 
-void runCount(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+void runCount(const ToolOptions& options, engine::CodePage& codePage, std::ostream& out) {
     // Counting needs no current record: one pass in large blocks applies the
     // same visibility test as the cursor's walk.
     auto table = openFiltered(options, codePage);

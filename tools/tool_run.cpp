@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/code_page.h"
 #include "engine/errors.h"
-#include "tools/code_page.h"
 #include "tools/create_commands.h"
 #include "tools/edit_commands.h"
 #include "tools/export_command.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr char kProgramName[] = "quorvel-dbf";
 
-void runCommand(const ToolOptions& options, CodePage& codePage, std::ostream& out) {
+void runCommand(const ToolOptions& options, engine::CodePage& codePage, std::ostream& out) {
     switch (options.command) {
         case ToolCommand::info:
             runInfo(options, codePage, out);
@@ -57,7 +57,7 @@ void runCommand(const ToolOptions& options, CodePage& codePage, std::ostream& ou
 // Engine messages can quote table bytes (a field name, a piece of a filter);
 // those are turned into UTF-8 like every other text the tool prints, with
 // control characters made visible, so a failure is always one line.
-std::string printable(const std::string& message, CodePage* codePage) {
+std::string printable(const std::string& message, engine::CodePage* codePage) {
     const std::string visible = visibleControlCharacters(message);
     if (isValidUtf8(visible)) {
         return visible;
@@ -75,10 +75,10 @@ std::string printable(const std::string& message, CodePage* codePage) {
 }  // namespace
 
 int runTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<CodePage> codePage;
+    std::unique_ptr<engine::CodePage> codePage;
     try {
         ToolOptions options = parseToolArguments(arguments);
-        codePage = std::make_unique<CodePage>(options.codePage);
+        codePage = std::make_unique<engine::CodePage>(options.codePage);
         runCommand(options, *codePage, out);
         out.flush();
         return kExitSuccess;

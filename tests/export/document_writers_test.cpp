@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/code_page.h"
 #include "engine/errors.h"
-#include "export/code_page_text.h"
 #include "export/document_file.h"
 #include "export/document_writer.h"
 #include "export/table_export.h"
@@ -140,7 +140,7 @@ class DocumentWriters : public ::testing::TestWithParam<DocumentFormat> {
     std::string exportDocument(DocumentFormat format) {
         engine::TDbfTable table("awkward");
         openForExport(table, folder_.file("awkward.dbf"));
-        CodePageDecoder decoder("CP1252");
+        engine::CodePage decoder("CP1252");
         DocumentHeading heading;
         heading.title = "awkward.dbf <b>&";
         heading.created = kCreated;
@@ -238,7 +238,7 @@ TEST_F(DocumentForms, WorkbookLabelsAreCutToTheirLimit) {
                        {{"cut", longer, std::nullopt, std::nullopt, std::nullopt}});
     engine::TDbfTable table("t");
     openForExport(table, folder.file("t.dbf"));
-    CodePageDecoder decoder("CP1252");
+    engine::CodePage decoder("CP1252");
     std::stringstream out;
     auto writer = makeDocumentWriter(DocumentFormat::excel, out, "CP1252");
     exportTable(table, decoder, *writer, DocumentHeading());

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "export/code_page_text.h"
+#include "engine/code_page.h"
 #include "export/document_file.h"
 #include "export/document_writer.h"
 #include "export/table_export.h"
@@ -110,7 +110,7 @@ class LibreOffice : public ::testing::TestWithParam<Conversion> {
     Rows convert(DocumentFormat format, const std::string& importFilter) {
         engine::TDbfTable table("awkward");
         openForExport(table, folder_.file("awkward.dbf"));
-        CodePageDecoder decoder("CP1252");
+        engine::CodePage decoder("CP1252");
         DocumentHeading heading;
         heading.title = "awkward.dbf";
         heading.created = "Created: 10:30 2024.01.15.";

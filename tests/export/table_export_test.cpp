@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "export/code_page_text.h"
+#include "engine/code_page.h"
 #include "export/document_writer.h"
 #include "export/export_errors.h"
 #include "export/table_export.h"
@@ -28,7 +28,7 @@ class TableExport : public ::testing::Test {
 
     TempFolder folder_;
     engine::TDbfTable table_{"t"};
-    CodePageDecoder decoder_{"CP1252"};
+    engine::CodePage decoder_{"CP1252"};
 };
 
 TEST_F(TableExport, OnlyRecordsTheFilterLetsThroughFromTheFirstOn) {

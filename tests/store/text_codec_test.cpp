@@ -1,7 +1,7 @@
 #include "store/text_codec.h"
 
+#include "engine/code_page.h"
 #include "engine/errors.h"
-#include "store/code_page_policy.h"
 #include "tests/support/failure_of.h"
 
 #include <gtest/gtest.h>
@@ -42,18 +42,18 @@ TEST(TextCodec, EveryByteSurvivesARoundTrip) {
 TEST(TextCodec, ReadsEveryByteAsTheSharedCodePagePolicySays) {
     for (const char* codePage : {"CP1252", "CP1251", "CP437"}) {
         const TextCodec codec{QString(codePage)};
-        const std::optional<SingleByteCodePage> page = SingleByteCodePage::load(codePage);
-        ASSERT_TRUE(page.has_value()) << codePage;
+        const engine::CodePage page(codePage);
+        ASSERT_TRUE(page.singleByte()) << codePage;
         for (int b = 0; b < 256; ++b) {
             const QString text = codec.decode(QByteArray(1, static_cast<char>(b)));
             ASSERT_EQ(text.size(), 1);
             EXPECT_EQ(static_cast<char32_t>(text[0].unicode()),
-                      page->decode(static_cast<unsigned char>(b)))
+                      page.characterOf(static_cast<unsigned char>(b)))
                 << codePage << " " << b;
         }
     }
     EXPECT_EQ(TextCodec().decode(QByteArray("\x81")), QString(QChar(0x81)));
-    EXPECT_FALSE(SingleByteCodePage::load("UTF-8").has_value());
+    EXPECT_FALSE(engine::CodePage("UTF-8").singleByte());
 }
 
 TEST(TextCodec, CharactersOutsideTheCodePageBecomeQuestionMarks) {
