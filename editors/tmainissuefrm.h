@@ -131,7 +131,6 @@ class Tmainissuefrm : public QDialog {
     void save();
     void writeFields(const quorvel::store::SaveMoment& moment);
     void setText(int field, const QString& text);
-    void goToLoadedRecord();
     void addProductToList(const QString& product);
 
     quorvel::editors::IssueEditorContext context_;

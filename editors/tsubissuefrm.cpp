@@ -2,12 +2,10 @@
 
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
+#include "editors/issue_editor_steps.h"
 #include "editors/read_only_check_box.h"
-#include "editors/record_write.h"
 #include "editors/visible_field_values.h"
 #include "engine/dbf_table.h"
-#include "engine/errors.h"
-#include "store/attachment.h"
 #include "store/desktop_services.h"
 #include "store/failure_report.h"
 #include "store/issue_identifier.h"
@@ -401,30 +399,12 @@ void Tsubissuefrm::changeEvent(QEvent* event) {
 }
 
 void Tsubissuefrm::statusChange() {
-    if (context_.settings == nullptr) {
-        return;
-    }
-    // Read afresh: the settings dialog may have named another CLOSED status.
-    const quorvel::store::StatusChangeEffect effect = quorvel::store::statusChangeEffect(
-        cb_status->currentText(), quorvel::store::closedStatus(*context_.settings));
-    ck_completed->setChecked(effect.completed);
-    if (effect.clearReminderTick) {
-        dt_reminder->setTicked(false);
-    }
+    quorvel::editors::applyStatusChange(cb_status->currentText(), context_, *ck_completed,
+                                        *dt_reminder);
 }
 
 void Tsubissuefrm::browseAttachment() {
-    if (context_.services == nullptr) {
-        return;
-    }
-    const QString folder = quorvel::store::findIgnoringCase(
-        context_.programFolder, latin(quorvel::store::kAttachmentsFolder));
-    const QString picked = context_.services->openFileName(this, QStringLiteral("Open"), folder,
-                                                           QStringLiteral("All files (*)"));
-    if (picked.isEmpty()) {
-        return;
-    }
-    ed_attachment->setText(quorvel::store::attachmentValueFor(context_.programFolder, picked));
+    quorvel::editors::browseAttachment(this, context_, *ed_attachment);
 }
 
 void Tsubissuefrm::reportFailure(const std::exception& failure) {
@@ -434,27 +414,9 @@ void Tsubissuefrm::reportFailure(const std::exception& failure) {
 }
 
 void Tsubissuefrm::okClick() {
-    try {
-        save();
-    } catch (const std::exception& failure) {
-        // The editor stays open with what was typed. Once the record is in the
-        // file, what was typed is what it holds: the inputs stay as they are
-        // but can no longer be changed, and OK goes on with the steps left.
-        if (recordPosted_) {
-            setRecordInputsEnabled(false);
-        }
-        reportFailure(failure);
-    }
-}
-
-void Tsubissuefrm::goToLoadedRecord() {
-    quorvel::engine::TDbfTable& table = *context_.subdb;
-    if (table.RecNo() != loadedRecord_) {
-        table.SetRecNo(loadedRecord_);
-    }
-    if (loadedRecord_ < 1 || table.RecNo() != loadedRecord_) {
-        throw quorvel::Exception("The sub-issue being edited is no longer in the table's view");
-    }
+    quorvel::editors::runSave([this] { save(); }, recordPosted_,
+                              [this] { setRecordInputsEnabled(false); },
+                              [this](const std::exception& failure) { reportFailure(failure); });
 }
 
 void Tsubissuefrm::save() {
@@ -465,13 +427,13 @@ void Tsubissuefrm::save() {
     }
     quorvel::engine::TDbfTable& table = *context_.subdb;
     if (!recordPosted_) {
-        const quorvel::store::SaveMoment moment =
-            quorvel::store::readSaveMoment(*context_.services);
-        if (mode_ == EditorMode::Edit) {
-            goToLoadedRecord();
-        }
-        quorvel::editors::postRecord(
-            table, mode_, [&] { writeFields(moment.today, moment.time); }, recordPosted_);
+        quorvel::editors::postEditedRecord(
+            table, mode_, loadedRecord_,
+            "The sub-issue being edited is no longer in the table's view", context_,
+            [this](const quorvel::store::SaveMoment& moment) {
+                writeFields(moment.today, moment.time);
+            },
+            recordPosted_);
         table.Refresh();
     }
     m_priority->learn(context_.programFolder, *context_.codec);

@@ -109,7 +109,6 @@ class Tsubissuefrm : public QDialog {
     bool tablesOpen() const;
     QDate today() const;
     void save();
-    void goToLoadedRecord();
     void writeFields(const QDate& today, const QTime& time);
     void reportFailure(const std::exception& failure);
 
