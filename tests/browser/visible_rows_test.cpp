@@ -43,11 +43,10 @@ void expectSameAs(const VisibleRows& rows, const std::vector<std::uint32_t>& lis
 
 class VisibleRowsPatterns : public ::testing::TestWithParam<Pattern> {};
 
-TEST_P(VisibleRowsPatterns, MapRowsAndRecordsAsASortedList) {
-    const Pattern& p = GetParam();
-    VisibleRows rows;
+// One pass over the pattern's records, as the grid's re-read makes it, into
+// the rows under test and into the plain sorted list they must match.
+void fillBoth(const Pattern& p, VisibleRows& rows, std::vector<std::uint32_t>& list) {
     rows.reset(p.records);
-    std::vector<std::uint32_t> list;
     for (std::uint32_t recno = 1; recno <= p.records; ++recno) {
         if (p.shown(recno)) {
             rows.append(recno);
@@ -55,21 +54,21 @@ TEST_P(VisibleRowsPatterns, MapRowsAndRecordsAsASortedList) {
         }
     }
     rows.finish();
+}
+
+TEST_P(VisibleRowsPatterns, MapRowsAndRecordsAsASortedList) {
+    const Pattern& p = GetParam();
+    VisibleRows rows;
+    std::vector<std::uint32_t> list;
+    fillBoth(p, rows, list);
     expectSameAs(rows, list, p.records);
 }
 
 TEST_P(VisibleRowsPatterns, FollowRecordsWrittenInAndOut) {
     const Pattern& p = GetParam();
     VisibleRows rows;
-    rows.reset(p.records);
     std::vector<std::uint32_t> list;
-    for (std::uint32_t recno = 1; recno <= p.records; ++recno) {
-        if (p.shown(recno)) {
-            rows.append(recno);
-            list.push_back(recno);
-        }
-    }
-    rows.finish();
+    fillBoth(p, rows, list);
     std::mt19937 random(7);
     // Records beyond the file's end at the pass stand for appended ones.
     std::uniform_int_distribution<std::uint32_t> pick(1, p.records + 600);
