@@ -19,15 +19,22 @@ namespace {
     throw Exception("Unable to write to " + path.toStdString());
 }
 
-// The file the rename must replace: the target of a symbolic link, so that a
-// settings file kept elsewhere through a link is updated rather than the link
-// being replaced by a plain file.
+// The file the rename must replace: the end of a chain of symbolic links, so
+// that a settings file kept elsewhere through a link is updated rather than the
+// link being replaced by a plain file. A link whose file does not exist yet
+// leads to the file to create, as opening the link for writing would. A chain
+// that loops is left to replace the link itself.
 QString replacedFile(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty()) {
-            return target;
+    constexpr int kMostLinks = 40;
+    QString current = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        const QFileInfo info(current);
+        if (!info.isSymLink()) {
+            return current;
+        }
+        current = info.symLinkTarget();
+        if (current.isEmpty()) {
+            return path;
         }
     }
     return path;

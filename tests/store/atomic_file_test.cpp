@@ -92,5 +92,22 @@ INSTANTIATE_TEST_SUITE_P(Links, AtomicFileThroughALink,
                                            LinkCase{"chain_of_two", "../shared/current.ini", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A link made ahead of its file (say, to a share not yet written) gets the
+// file at the place it names, and stays a link.
+TEST(AtomicFileThroughADanglingLink, CreatesTheFileItNamesAndKeepsTheLink) {
+    TestFolder root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("program"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("shared"));
+    const QString link = root.path("program/Quorvel.ini");
+    ASSERT_TRUE(QFile::link("../shared/Quorvel.ini", link));
+
+    writeFileAtomically(link, "[Settings]\nnew=2\n");
+
+    EXPECT_EQ(linkText(link), "../shared/Quorvel.ini");
+    EXPECT_EQ(root.read("shared/Quorvel.ini"), "[Settings]\nnew=2\n");
+    EXPECT_EQ(entries(root.path("program")), QStringList{"Quorvel.ini"});
+    EXPECT_EQ(entries(root.path("shared")), QStringList{"Quorvel.ini"});
+}
+
 }  // namespace
 }  // namespace quorvel::store
