@@ -8,6 +8,7 @@
 
 #include "app/tmainfrm.h"
 #include "bench/bench_database.h"
+#include "bench/grid_paint.h"
 #include "browser/issue_browser.h"
 #include "tests/support/recording_desktop_services.h"
 
@@ -20,16 +21,8 @@
 #include <string>
 
 using namespace quorvel;
+using bench::paint;
 using bench::secondsOf;
-
-namespace {
-
-void paint(QTableView* grid) {
-    grid->viewport()->repaint();
-    QCoreApplication::processEvents();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

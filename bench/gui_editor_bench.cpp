@@ -8,6 +8,7 @@
 
 #include "app/application_windows.h"
 #include "bench/bench_database.h"
+#include "bench/grid_paint.h"
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "engine/dbf_table.h"
@@ -27,17 +28,9 @@
 #include <string>
 
 using namespace quorvel;
+using bench::paint;
 using bench::secondsOf;
 namespace mt = store::main_table;
-
-namespace {
-
-void paint(QTableView* grid) {
-    grid->viewport()->repaint();
-    QCoreApplication::processEvents();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
