@@ -2,7 +2,7 @@
 // 1,000,000 main issues and 200,000 sub-issues, against a raw read of the
 // main table file: opening until the grid is painted and the product list is
 // filled, choosing a product, choosing the STATUS column, a main grid click
-// and scrolling to the last row. Reports resident memory above an empty main
+// and Ctrl+End to the last row. Reports resident memory above an empty main
 // window. Run with QT_QPA_PLATFORM=offscreen; an optional argument sets the
 // number of main issues.
 
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTableView>
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
                }),
                2.5);
         std::printf("    (%d products, %d rows, %d sub rows)\n", window.lb_projects->count(),
-                    window.maingrid->model()->rowCount(), window.subgrid->model()->rowCount());
+                    browser.mainModel().rowCount(), browser.subModel().rowCount());
 
         // Making an entry current is the user's choice, as a click or an
         // arrow key makes it; the list's own signal runs the choice once.
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
                    window.lb_projects->setCurrentRow(0);
                    paint(window.maingrid);
                }));
-        std::printf("    (%d rows)\n", window.maingrid->model()->rowCount());
+        std::printf("    (%d rows)\n", browser.mainModel().rowCount());
 
         report("Column choice STATUS", secondsOf([&] {
                    window.fieldlist->setCurrentText(QStringLiteral("STATUS"));
@@ -85,16 +86,18 @@ int main(int argc, char** argv) {
                    paint(window.maingrid);
                    paint(window.subgrid);
                }));
-        std::printf("    (%d sub rows)\n", window.subgrid->model()->rowCount());
+        std::printf("    (%d sub rows)\n", browser.subModel().rowCount());
 
         browser.disableFilter();
         paint(window.maingrid);
-        report("Scroll to the last row", secondsOf([&] {
-                   const int last = window.maingrid->model()->rowCount() - 1;
-                   window.maingrid->setCurrentIndex(window.maingrid->model()->index(last, 0));
-                   window.maingrid->scrollToBottom();
+        report("Ctrl+End to the last row", secondsOf([&] {
+                   QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                   QCoreApplication::sendEvent(window.maingrid, &end);
                    paint(window.maingrid);
                }));
+        std::printf("    (record %lld of %lld)\n",
+                    static_cast<long long>(browser.mainModel().table().RecNo()),
+                    static_cast<long long>(browser.mainModel().table().RecordCount()));
 
         const long usedKiB = bench::residentKiB();
         const double aboveMiB = static_cast<double>(usedKiB - emptyKiB) / 1024.0;

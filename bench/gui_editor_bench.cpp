@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         paint(window.maingrid);
         const long openKiB = bench::residentKiB();
         std::printf("    (%d products, %d rows)\n", window.lb_projects->count(),
-                    window.maingrid->model()->rowCount());
+                    browser.mainModel().rowCount());
 
         const auto report = [&](const char* what, double seconds) {
             const bool within = seconds <= 3 * baseline;

@@ -1,5 +1,6 @@
 #include "browser/grid_cursor_link.h"
 
+#include "browser/grid_row_window.h"
 #include "browser/issue_table_model.h"
 #include "engine/dbf_table.h"
 
@@ -9,9 +10,11 @@
 namespace quorvel::browser {
 
 GridCursorLink::GridCursorLink(QTableView& view, IssueTableModel& model,
-                               FailureReporter reportFailure, QObject* parent)
+                               FailureReporter reportFailure, QObject* parent, int windowCapacity)
     : QObject(parent), view_(view), model_(model), reportFailure_(std::move(reportFailure)) {
-    view_.setModel(&model_);
+    window_ = new GridRowWindow(
+        view_, model_, [this] { return model_.currentRow(); },
+        windowCapacity > 0 ? windowCapacity : RowWindowModel::kDefaultCapacity, this);
     connect(&model_, &IssueTableModel::currentRowChanged, this, &GridCursorLink::showTableRow);
     connect(view_.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
@@ -26,22 +29,27 @@ void GridCursorLink::showTableRow(int row) {
     }
     following_ = true;
     QItemSelectionModel* selection = view_.selectionModel();
-    if (row < 0) {
+    RowWindowModel& shown = window_->model();
+    // The source row comes into the window, and on screen when it was not.
+    window_->reveal(row);
+    const int windowRow = shown.windowRow(row);
+    if (windowRow < 0) {
         selection->clear();
-    } else if (view_.currentIndex().row() != row) {
+    } else if (view_.currentIndex().row() != windowRow) {
         const int column = std::max(0, view_.currentIndex().column());
-        const QModelIndex target = model_.index(row, column);
+        const QModelIndex target = shown.index(windowRow, column);
         selection->setCurrentIndex(target,
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         view_.scrollTo(target);
-    } else if (!selection->isRowSelected(row, {})) {
+    } else if (!selection->isRowSelected(windowRow, {})) {
         selection->select(view_.currentIndex(),
                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     following_ = false;
 }
 
-void GridCursorLink::moveTableTo(int row) {
+void GridCursorLink::moveTableTo(int windowRow) {
+    const int row = windowRow < 0 ? -1 : window_->model().sourceRow(windowRow);
     if (following_ || row < 0 || row >= model_.rowCount()) {
         return;
     }

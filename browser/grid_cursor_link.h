@@ -8,11 +8,15 @@ class QTableView;
 
 namespace quorvel::browser {
 
+class GridRowWindow;
 class IssueTableModel;
 
 // Makes a grid's current row and its table's current record one: choosing a
 // row in the grid moves the table to that record, and a table that moves (by
 // the program or after its rows were re-read) moves the grid's current row.
+// The grid shows the model through a window of rows (GridRowWindow), so
+// that a table of a million records costs the grid no more than one of a
+// thousand.
 class GridCursorLink : public QObject {
     Q_OBJECT
   public:
@@ -22,15 +26,19 @@ class GridCursorLink : public QObject {
     using FailureReporter = std::function<void()>;
 
     // Sets the model on the view and keeps the two in step while both live.
+    // `windowCapacity` is the most rows the view is given at once.
     GridCursorLink(QTableView& view, IssueTableModel& model, FailureReporter reportFailure,
-                   QObject* parent = nullptr);
+                   QObject* parent = nullptr, int windowCapacity = 0);
+
+    GridRowWindow& rowWindow() { return *window_; }
 
   private:
     void showTableRow(int row);
-    void moveTableTo(int row);
+    void moveTableTo(int windowRow);
 
     QTableView& view_;
     IssueTableModel& model_;
+    GridRowWindow* window_ = nullptr;
     FailureReporter reportFailure_;
     bool following_ = false;
 };

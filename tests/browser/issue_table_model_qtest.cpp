@@ -1,5 +1,6 @@
 #include "browser/distinct_field_texts.h"
 #include "browser/grid_cursor_link.h"
+#include "browser/grid_row_window.h"
 #include "browser/issue_table_model.h"
 #include "browser/issue_table_settings.h"
 #include "browser/table_filter.h"
@@ -281,7 +282,7 @@ class IssueTableModelTest : public QObject {
         QCOMPARE(model.headerData(3, Qt::Vertical).toString(),
                  QString(IssueTableModel::kCurrentRowMarker));
         QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QString());
-        view.setCurrentIndex(model.index(1, 2));
+        view.setCurrentIndex(view.model()->index(1, 2));
         QCOMPARE(table_->RecNo(), 2);
         QCOMPARE(model.headerData(1, Qt::Vertical).toString(),
                  QString(IssueTableModel::kCurrentRowMarker));
@@ -291,6 +292,54 @@ class IssueTableModelTest : public QObject {
         QCOMPARE(model.rowOfRecord(static_cast<std::uint32_t>(table_->RecNo())),
                  view.currentIndex().row());
         QVERIFY(view.selectionModel()->isRowSelected(view.currentIndex().row(), {}));
+    }
+
+    // A table larger than the grid's window of rows: the grid still follows
+    // the table's record anywhere in it, and the table the grid's row.
+    void gridRowAndTableRecordFollowEachOtherBeyondTheWindow() {
+        openTable(numberedIssues(300));
+        IssueTableModel model(*table_, codec_, {});
+        QTableView view;
+        view.resize(400, 300);
+        GridCursorLink link(view, model, {}, nullptr, 50);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const RowWindowModel& window = link.rowWindow().model();
+        QCOMPARE(view.model()->rowCount(), 50);
+        const auto shownRecord = [&] {
+            return model.recordAt(window.sourceRow(view.currentIndex().row()));
+        };
+
+        table_->SetRecNo(250);
+        QCOMPARE(shownRecord(), 250u);
+        const int top = link.rowWindow().topRow();
+        QVERIFY(top <= 249 && 249 < top + link.rowWindow().rowsOnScreen());
+        QCOMPARE(view.model()->headerData(view.currentIndex().row(), Qt::Vertical).toString(),
+                 QString(IssueTableModel::kCurrentRowMarker));
+
+        view.setCurrentIndex(view.model()->index(view.currentIndex().row() - 3, 2));
+        QCOMPARE(table_->RecNo(), 247);
+        table_->First();
+        QCOMPARE(shownRecord(), 1u);
+        QCOMPARE(link.rowWindow().topRow(), 0);
+
+        // A record appended at the end, out of the window, and a record the
+        // filter takes away before the current one: the grid stays on the
+        // table's record.
+        table_->SetRecNo(120);
+        table_->Append();
+        table_->SetEditText(mt::ISSUEID, "m301");
+        table_->SetEditText(mt::PRODUCT, "Odd");
+        table_->Post();
+        QCOMPARE(model.rowCount(), 301);
+        QCOMPARE(shownRecord(), static_cast<std::uint32_t>(table_->RecNo()));
+        table_->SetRecNo(120);
+        table_->SetRecNo(100);
+        table_->Delete();
+        table_->SetRecNo(120);
+        QCOMPARE(shownRecord(), 120u);
+        QCOMPARE(view.currentIndex().siblingAtColumn(mt::ISSUEID).data().toString(),
+                 QString("m120"));
     }
 };
 

@@ -232,7 +232,7 @@ void FailingFilterTest::isReportedSwitchedOffAndNotSaved() {
                 break;
             case Route::EditedIssue:
                 QCOMPARE(browser.mainModel().rowCount(), 3);
-                window.maingrid->setCurrentIndex(browser.mainModel().index(0, 0));
+                window.maingrid->setCurrentIndex(window.maingrid->model()->index(0, 0));
                 QTest::mouseClick(
                     window.maingrid->viewport(), Qt::LeftButton, {},
                     window.maingrid->visualRect(window.maingrid->currentIndex()).center());
@@ -265,7 +265,7 @@ void FailingFilterTest::isReportedSwitchedOffAndNotSaved() {
         QVERIFY(!browser.mainTable().ControlsDisabled());
 
         // The program goes on: a click on an issue shows its sub-issues.
-        window.maingrid->setCurrentIndex(browser.mainModel().index(0, 0));
+        window.maingrid->setCurrentIndex(window.maingrid->model()->index(0, 0));
         QTest::mouseClick(window.maingrid->viewport(), Qt::LeftButton, {},
                           window.maingrid->visualRect(window.maingrid->currentIndex()).center());
         QCOMPARE(browser.subModel().rowCount(), 1);
@@ -310,7 +310,7 @@ void FailingFilterTest::aSubIssueFilterFailingOnAClickIsReportedAndSwitchedOff()
     QCOMPARE(browser.subModel().rowCount(), 3);
 
     for (int row : {0, 1}) {
-        window.maingrid->setCurrentIndex(browser.mainModel().index(row, 0));
+        window.maingrid->setCurrentIndex(window.maingrid->model()->index(row, 0));
         QTest::mouseClick(window.maingrid->viewport(), Qt::LeftButton, {},
                           window.maingrid->visualRect(window.maingrid->currentIndex()).center());
         const QString id = row == 0 ? "m1" : "m2";
