@@ -340,6 +340,18 @@ class IssueTableModelTest : public QObject {
         QCOMPARE(shownRecord(), 120u);
         QCOMPARE(view.currentIndex().siblingAtColumn(mt::ISSUEID).data().toString(),
                  QString("m120"));
+
+        // New rows (a filter) start the window again, on the current record.
+        table_->SetRecNo(247);
+        applyFilter(*table_, codec_, "PRODUCT='Odd'");
+        QCOMPARE(model.rowCount(), 151);  // with m301
+        QCOMPARE(shownRecord(), 247u);
+        QCOMPARE(link.rowWindow().rowScrollBar().maximum(), 151 - link.rowWindow().rowsOnScreen());
+        // Closing leaves an empty grid with its own scroll bar.
+        table_->Close();
+        QCOMPARE(view.model()->rowCount(), 0);
+        QVERIFY(!view.currentIndex().isValid());
+        QVERIFY(!link.rowWindow().rowScrollBar().isVisible());
     }
 };
 
