@@ -206,10 +206,6 @@ void GridRowWindow::moveToCorner(bool last) {
         model_.index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void GridRowWindow::scrollToTop(int sourceRow) {
-    placeWindow(sourceRow);
-}
-
 bool GridRowWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_.viewport() && event->type() == QEvent::Resize) {
         if (model_.windowed()) {

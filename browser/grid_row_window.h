@@ -39,8 +39,6 @@ class GridRowWindow : public QObject {
     int rowsOnScreen() const;
     // Scrolls the fewest rows that bring a source row on screen.
     void reveal(int sourceRow);
-    // Scrolls so that a source row is the top one (as far as rows follow).
-    void scrollToTop(int sourceRow);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
