@@ -1,6 +1,7 @@
 #include "browser/row_window_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace quorvel::browser {
@@ -9,10 +10,10 @@ RowWindowModel::RowWindowModel(QAbstractItemModel& source, int capacity, QObject
     : QAbstractTableModel(parent), source_(&source), capacity_(std::max(1, capacity)) {
     connect(&source, &QAbstractItemModel::rowsAboutToBeInserted, this,
             &RowWindowModel::sourceRowsAboutToBeInserted);
-    connect(&source, &QAbstractItemModel::rowsInserted, this, &RowWindowModel::sourceRowsInserted);
+    connect(&source, &QAbstractItemModel::rowsInserted, this, &RowWindowModel::finishRowChange);
     connect(&source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             &RowWindowModel::sourceRowsAboutToBeRemoved);
-    connect(&source, &QAbstractItemModel::rowsRemoved, this, &RowWindowModel::sourceRowsRemoved);
+    connect(&source, &QAbstractItemModel::rowsRemoved, this, &RowWindowModel::finishRowChange);
     connect(&source, &QAbstractItemModel::dataChanged, this, &RowWindowModel::sourceDataChanged);
     connect(&source, &QAbstractItemModel::headerDataChanged, this,
             &RowWindowModel::sourceHeaderDataChanged);
@@ -117,53 +118,36 @@ bool RowWindowModel::rangeInWindow(int& first, int& last) const {
 }
 
 void RowWindowModel::sourceRowsAboutToBeInserted(const QModelIndex& parent, int first, int last) {
-    if (parent.isValid()) {
-        return;
-    }
-    const int count = sourceRowCount();
-    const bool windowedAfter = count + (last - first + 1) > capacity_;
-    if (!windowed() && !windowedAfter) {
-        passing_ = Passing::Rows;
-        moved_ = 1;
-        beginInsertRows({}, first, last);
-    } else if (windowed() != windowedAfter) {
-        passing_ = Passing::Reset;
-        beginResetModel();
-    } else {
-        passing_ = Passing::Contents;
-        movedFirst_ = first;
-        moved_ = last - first + 1;
-        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (!parent.isValid()) {
+        prepareRowChange(first, last - first + 1);
     }
 }
 
 void RowWindowModel::sourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) {
-    if (parent.isValid()) {
-        return;
+    if (!parent.isValid()) {
+        prepareRowChange(first, -(last - first + 1));
     }
-    const int count = sourceRowCount();
-    const bool windowedAfter = count - (last - first + 1) > capacity_;
+}
+
+void RowWindowModel::prepareRowChange(int first, int inserted) {
+    const int last = first + std::abs(inserted) - 1;
+    const bool windowedAfter = sourceRowCount() + inserted > capacity_;
+    movedFirst_ = first;
+    moved_ = inserted;
     if (!windowed() && !windowedAfter) {
         passing_ = Passing::Rows;
-        moved_ = -1;
-        beginRemoveRows({}, first, last);
+        if (inserted > 0) {
+            beginInsertRows({}, first, last);
+        } else {
+            beginRemoveRows({}, first, last);
+        }
     } else if (windowed() != windowedAfter) {
         passing_ = Passing::Reset;
         beginResetModel();
     } else {
         passing_ = Passing::Contents;
-        movedFirst_ = first;
-        moved_ = -(last - first + 1);
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     }
-}
-
-void RowWindowModel::sourceRowsInserted() {
-    finishRowChange();
-}
-
-void RowWindowModel::sourceRowsRemoved() {
-    finishRowChange();
 }
 
 void RowWindowModel::finishRowChange() {

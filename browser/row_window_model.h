@@ -54,9 +54,11 @@ class RowWindowModel : public QAbstractTableModel {
     bool rangeInWindow(int& first, int& last) const;
 
     void sourceRowsAboutToBeInserted(const QModelIndex& parent, int first, int last);
-    void sourceRowsInserted();
     void sourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last);
-    void sourceRowsRemoved();
+    // Starts passing on `inserted` rows added at source row `first` (removed,
+    // when negative).
+    void prepareRowChange(int first, int inserted);
+    // Ends passing on the rows added or removed.
     void finishRowChange();
     // Ends a layout change: the window starts at `newStart`, and every index
     // the view holds follows its row past `inserted` rows added at source row

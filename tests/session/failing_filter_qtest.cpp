@@ -124,6 +124,12 @@ void withMainEditor(const std::function<void()>& command,
     QVERIFY(seen);
 }
 
+// The program as it starts on the folder, with its own start-up steps.
+ApplicationWindows startProgram(ProgramFolder& folder) {
+    return quorvel::app::createApplicationWindows(folder.path(), folder.services,
+                                                  quorvel::app::programStartupSequence());
+}
+
 int visibleRecords(quorvel::browser::IssueBrowser& browser) {
     return static_cast<int>(browser.mainTable().VisibleRecordNumbers().size());
 }
@@ -186,8 +192,7 @@ void FailingFilterTest::isReportedSwitchedOffAndNotSaved() {
     folder.write("Quorvel.ini", settings);
 
     {
-        ApplicationWindows windows = quorvel::app::createApplicationWindows(
-            folder.path(), folder.services, quorvel::app::programStartupSequence());
+        ApplicationWindows windows = startProgram(folder);
         Tmainfrm& window = *windows.mainfrm;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -276,8 +281,7 @@ void FailingFilterTest::isReportedSwitchedOffAndNotSaved() {
     }
 
     folder.services.clearCalls();
-    ApplicationWindows next = quorvel::app::createApplicationWindows(
-        folder.path(), folder.services, quorvel::app::programStartupSequence());
+    ApplicationWindows next = startProgram(folder);
     QCOMPARE(errorsShown(folder), QStringList());
     auto& browser = next.mainfrm->issueBrowser();
     QVERIFY(browser.mainTable().Active());
@@ -298,8 +302,7 @@ void FailingFilterTest::aSubIssueFilterFailingOnAClickIsReportedAndSwitchedOff()
         folder.path(QStringLiteral("other/Subdb.dbf")), subFields,
         {{{0, "s1"}, {1, "1"}}, {{0, "s2"}}, {{0, "s3"}, {1, "2"}}});
     folder.write("Quorvel.ini", "[Settings]\nOpenSite=1\n");
-    ApplicationWindows windows = quorvel::app::createApplicationWindows(
-        folder.path(), folder.services, quorvel::app::programStartupSequence());
+    ApplicationWindows windows = startProgram(folder);
     Tmainfrm& window = *windows.mainfrm;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
