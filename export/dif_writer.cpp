@@ -12,14 +12,15 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 
 // A DIF string value: quoted, its quotes doubled; a line break would end the
-// value's line, so line breaks and other control characters become blanks.
+// value's line, so line breaks and other control characters become blanks. A
+// tab is no separator in DIF and stays, so the value comes back as it was.
 std::string difString(engine::CodePage& encoder, std::string_view text) {
     const std::string bytes = encoder.fromUtf8(text, kUnwritableCharacter);
     std::string quoted = "\"";
     for (char c : bytes) {
         if (c == '"') {
             quoted += "\"\"";
-        } else if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) {
+        } else if ((static_cast<unsigned char>(c) < ' ' && c != '\t') || c == 0x7F) {
             quoted += ' ';
         } else {
             quoted += c;

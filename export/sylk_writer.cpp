@@ -15,7 +15,8 @@ constexpr char kLineBreak[] = "\x1B :";
 
 // A SYLK string constant: a semicolon would end the field, so it is doubled;
 // a line break would end the record, so it is written as the escape sequence
-// of a line break; other control characters become blanks. The text stays
+// of a line break; other control characters but the tab, which separates
+// nothing in SYLK, become blanks. The text stays
 // UTF-8, which is what spreadsheet programs on this desktop read.
 void appendSylkString(std::string& out, std::string_view text) {
     out += '"';
@@ -28,7 +29,7 @@ void appendSylkString(std::string& out, std::string_view text) {
                 ++i;
             }
             out += kLineBreak;
-        } else if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) {
+        } else if ((static_cast<unsigned char>(c) < ' ' && c != '\t') || c == 0x7F) {
             out += ' ';
         } else {
             out += c;

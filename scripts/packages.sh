@@ -18,5 +18,7 @@ ensure_packages() {
 QUORVEL_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev fonts-dejavu-core)
 # What the tests need beyond that: a display server for the window checks,
-# a second reader of dBASE files, and clang for the fuzz target.
-QUORVEL_TEST_PACKAGES=(xvfb xauth python3 python3-dbfread clang libclang-rt-dev)
+# a second reader of dBASE files, LibreOffice to read the exported documents,
+# and clang for the fuzz targets.
+QUORVEL_TEST_PACKAGES=(xvfb xauth python3 python3-dbfread clang libclang-rt-dev
+    libreoffice-calc libreoffice-writer)

@@ -34,9 +34,9 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-std::string controlsToBlanks(std::string text) {
+std::string controlsToBlanks(std::string text, bool keepTabs = false) {
     for (char& c : text) {
-        if (static_cast<unsigned char>(c) < ' ') {
+        if (static_cast<unsigned char>(c) < ' ' && !(keepTabs && c == '\t')) {
             c = ' ';
         }
     }
@@ -77,9 +77,9 @@ std::string expectedText(DocumentFormat format, const std::string& value, int wi
                        ? "'" + value
                        : value;
         case DocumentFormat::dif:
-            return controlsToBlanks(value);
+            return controlsToBlanks(value, /*keepTabs=*/true);
         case DocumentFormat::sylk:
-            return replaceAll(replaceAll(value, "\r\n", "\n"), "\t", " ");
+            return replaceAll(value, "\r\n", "\n");
     }
     return value;
 }

@@ -57,7 +57,8 @@ std::string expectedText(DocumentFormat format, const std::string& text) {
                    : format == DocumentFormat::richText || format == DocumentFormat::word ? " "
                                                                                           : "\n";
         } else if (c == '\t' && format != DocumentFormat::excel && format != DocumentFormat::csv &&
-                   format != DocumentFormat::tabSeparated) {
+                   format != DocumentFormat::tabSeparated && format != DocumentFormat::dif &&
+                   format != DocumentFormat::sylk) {
             out += ' ';
         } else {
             out += c;
