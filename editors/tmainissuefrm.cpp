@@ -585,10 +585,8 @@ void Tmainissuefrm::writeFields(const quorvel::store::SaveMoment& moment) {
     setText(mt::ATTACHMENT, ed_attachment->text());
     setText(mt::RESULT, cb_result->currentText());
     setText(mt::STATUS, cb_status->currentText());
-    table.SetEditText(mt::COMPLETED,
-                      quorvel::store::dateFieldText(table, ck_completed->isChecked()
-                                                               ? std::optional<QDate>(moment.today)
-                                                               : std::optional<QDate>()));
+    quorvel::store::writeCompletionDate(table, mt::COMPLETED, ck_completed->isChecked(),
+                                        moment.today);
     quorvel::store::writeStamps(
         table, {mt::CREATEDON, mt::CREATEDBY, mt::MODIFIEDON, mt::MODIFIEDBY}, mode_, moment.today,
         context_.logOnName ? context_.logOnName() : QString(), *context_.codec);

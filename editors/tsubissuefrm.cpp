@@ -463,10 +463,7 @@ void Tsubissuefrm::writeFields(const QDate& now, const QTime& time) {
     setDate(st::FINISHED, dt_finished);
     setText(st::ATTACHMENT, ed_attachment->text());
     setText(st::STATUS, cb_status->currentText());
-    table.SetEditText(
-        st::COMPLETED,
-        quorvel::store::dateFieldText(
-            table, ck_completed->isChecked() ? std::optional<QDate>(now) : std::nullopt));
+    quorvel::store::writeCompletionDate(table, st::COMPLETED, ck_completed->isChecked(), now);
     const QString logOnName = context_.logOnName ? context_.logOnName() : QString();
     quorvel::store::writeStamps(table,
                                 {st::CREATEDON, st::CREATEDBY, st::MODIFIEDON, st::MODIFIEDBY},

@@ -67,6 +67,14 @@ std::string dateFieldText(const engine::TDbfTable& table, const PickedDate& pick
     return picked.ticked ? dateFieldText(table, std::optional<QDate>(picked.date)) : std::string();
 }
 
+void writeCompletionDate(engine::TDbfTable& table, int field, bool completed, const QDate& today) {
+    if (!completed) {
+        table.SetEditText(field, std::string());
+    } else if (!dateFieldValue(table, field)) {
+        table.SetEditText(field, dateFieldText(table, std::optional<QDate>(today)));
+    }
+}
+
 void writeStamps(engine::TDbfTable& table, const StampFields& fields, EditorMode mode,
                  const QDate& today, const QString& logOnName, const TextCodec& codec) {
     const bool adding = mode == EditorMode::Add;

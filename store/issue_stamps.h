@@ -64,6 +64,12 @@ std::string dateFieldText(const engine::TDbfTable& table, const std::optional<QD
 // The picker's date when ticked, else empty.
 std::string dateFieldText(const engine::TDbfTable& table, const PickedDate& picked);
 
+// Writes the completion date into `field` of the record being edited: today
+// when the issue becomes completed in this edit, nothing new when it was
+// completed already and stays so (the day it was completed is a fact the user
+// could not get back), and an empty field when it is not completed.
+void writeCompletionDate(engine::TDbfTable& table, int field, bool completed, const QDate& today);
+
 // The positions of a table's stamp fields.
 struct StampFields {
     int createdOn;

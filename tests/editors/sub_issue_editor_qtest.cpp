@@ -118,6 +118,8 @@ class SubIssueEditorTest : public QObject {
     void completedRule_data();
     void completedRule();
     void preparingIsNoStatusChange();
+    void completionDateIsSetOnlyWhenTheIssueBecomesCompleted_data();
+    void completionDateIsSetOnlyWhenTheIssueBecomesCompleted();
     void stampsFollowTheEditorsOwnMode();
 
     // OK
@@ -581,6 +583,39 @@ void SubIssueEditorTest::preparingIsNoStatusChange() {
     typeInto(editor.cb_status, "Reopened");
     QVERIFY(!editor.ck_completed->isChecked());
     QVERIFY(editor.dt_reminder->isTicked());
+}
+
+// Today is written only when the sub-issue becomes completed in this edit: a
+// completed one saved again keeps the day it was completed.
+void SubIssueEditorTest::completionDateIsSetOnlyWhenTheIssueBecomesCompleted_data() {
+    QTest::addColumn<int>("recno");
+    QTest::addColumn<QString>("typed");  // null: the status is left alone
+    QTest::addColumn<QString>("completed");
+    QTest::newRow("completed, saved unchanged") << 4 << QString() << "05/01/2024";
+    QTest::newRow("completed, CLOSED typed again") << 4 << "Closed"
+                                                   << "05/01/2024";
+    QTest::newRow("completed, reopened") << 4 << "Reopened"
+                                         << "";
+    QTest::newRow("open, closed now") << 1 << "Closed"
+                                      << "07/03/2024";
+    QTest::newRow("open, saved unchanged") << 1 << QString() << "";
+}
+
+void SubIssueEditorTest::completionDateIsSetOnlyWhenTheIssueBecomesCompleted() {
+    QFETCH(int, recno);
+    QFETCH(QString, typed);
+    QFETCH(QString, completed);
+    Tsubissuefrm& editor = f_->editor;
+    f_->subdb.SetRecNo(recno);
+    open(EditorMode::Edit);
+    if (!typed.isNull()) {
+        typeInto(editor.cb_status, typed);
+    }
+    if (editor.cb_status->currentText().isEmpty()) {
+        typeInto(editor.cb_status, "Open");
+    }
+    QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
+    QCOMPARE(f_->subRecord(recno).at(st::COMPLETED), completed.toStdString());
 }
 
 void SubIssueEditorTest::stampsFollowTheEditorsOwnMode() {

@@ -553,11 +553,32 @@ class TmainissuefrmTest : public QObject {
         QCOMPARE(field(3, mt::COMPLETED), std::string());
     }
 
-    void aCompletedIssueSavedAgainMovesItsCompletionToToday() {
+    // Today is written only when the issue becomes completed in this edit: a
+    // completed issue saved again keeps the day it was completed.
+    void theCompletionDateIsSetOnlyWhenTheIssueBecomesCompleted_data() {
+        QTest::addColumn<int>("recno");
+        QTest::addColumn<QString>("typed");  // null: the status is left alone
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("completed, saved unchanged") << 3 << QString() << "05/03/2025";
+        QTest::newRow("completed, CLOSED typed again") << 3 << "Closed"
+                                                       << "05/03/2025";
+        QTest::newRow("completed, reopened") << 3 << "Reopened"
+                                             << "";
+        QTest::newRow("open, closed now") << 1 << "Closed" << today();
+        QTest::newRow("open, saved unchanged") << 1 << QString() << "";
+    }
+
+    void theCompletionDateIsSetOnlyWhenTheIssueBecomesCompleted() {
+        QFETCH(int, recno);
+        QFETCH(QString, typed);
+        QFETCH(QString, completed);
         openStandard();
-        prepareEditAndShow(3);
+        prepareEditAndShow(recno);
+        if (!typed.isNull()) {
+            typeStatus(typed);
+        }
         QTest::mouseClick(editor_->btn_ok, Qt::LeftButton);
-        QCOMPARE(field(3, mt::COMPLETED), today().toStdString());
+        QCOMPARE(field(recno, mt::COMPLETED), completed.toStdString());
     }
 
     void aReportedOnThatIsNoDateIsKeptUnlessChanged() {
