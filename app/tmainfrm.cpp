@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
@@ -474,13 +475,29 @@ void Tmainfrm::createExports() {
     const auto report = [this](const std::exception& failure) {
         reportFailure(services_, this, failure);
     };
-    mainexport =
-        new TDataSetExport(browser_->mainTable(), codePage, programFolder_, services_, this);
+    // Both grids' save dialogs start where the last export went, at first in
+    // the user's documents folder: documents are the user's, not the program's.
+    const auto folder = std::make_shared<QString>(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // A written document is told where the bar's messages stand, before the
+    // permanent panels.
+    auto* written = named(new QLabel(sb_panel), "sb_exportmessage");
+    written->setAccessibleName(QStringLiteral("Export message"));
+    written->setTextFormat(Qt::PlainText);
+    written->hide();
+    sb_panel->insertWidget(0, written, 0);
+    const auto tell = [written](const QString& message) {
+        written->setText(message);
+        written->setVisible(!message.isEmpty());
+    };
+    mainexport = new TDataSetExport(browser_->mainTable(), codePage, folder, services_, this);
     mainexport->setObjectName(QStringLiteral("mainexport"));
     mainexport->setFailureReport(report);
-    subexport = new TDataSetExport(browser_->subTable(), codePage, programFolder_, services_, this);
+    mainexport->setWrittenReport(tell);
+    subexport = new TDataSetExport(browser_->subTable(), codePage, folder, services_, this);
     subexport->setObjectName(QStringLiteral("subexport"));
     subexport->setFailureReport(report);
+    subexport->setWrittenReport(tell);
     connect(Export1, &QAction::triggered, this, [this] { mainexport->execute(); });
     connect(Export2, &QAction::triggered, this, [this] { subexport->execute(); });
 }

@@ -28,6 +28,8 @@ const char kCaption[] = "Exporting DataSet";
 const char kSaveCaption[] = "Save document";
 const char kProgressText[] = "Processing...";
 const char kClipboardMessage[] = "Data was copied to clipboard!";
+const char kReplaceQuestion[] = "Replace %1?";
+const char kWrittenMessage[] = "%1 records written to %2";
 
 std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -42,12 +44,12 @@ QString classAndMessage(const std::exception& failure) {
 }  // namespace
 
 TDataSetExport::TDataSetExport(quorvel::engine::TDbfTable& table, CodePage codePage,
-                               QString programFolder, quorvel::store::DesktopServices& services,
+                               ExportFolder folder, quorvel::store::DesktopServices& services,
                                QWidget* window)
     : QObject(window),
       table_(table),
       codePage_(std::move(codePage)),
-      programFolder_(std::move(programFolder)),
+      folder_(folder ? std::move(folder) : std::make_shared<QString>()),
       services_(services),
       window_(window) {
     failureReport_ = [this](const std::exception& failure) {
@@ -56,6 +58,10 @@ TDataSetExport::TDataSetExport(quorvel::engine::TDbfTable& table, CodePage codeP
 }
 
 TDataSetExport::~TDataSetExport() = default;
+
+QString TDataSetExport::writtenMessage(std::uint64_t records, const QString& path) {
+    return QString::fromLatin1(kWrittenMessage).arg(records).arg(QDir::toNativeSeparators(path));
+}
 
 std::optional<ExportChoice> TDataSetExport::showDialog(const ExportChoice& previous) {
     if (choiceDialog_) {
@@ -100,11 +106,28 @@ void TDataSetExport::exportDocument(const ExportChoice& choice) {
         services_.openFile(QFile::decodeName(path.c_str()));
         return;
     }
+    chosenInDialog_.clear();
     const QString target = targetFileName(format);
-    if (target.isEmpty()) {
+    if (target.isEmpty() || !mayWrite(target)) {
         return;
     }
     exports::writeDocumentFile(localPath(target), content);
+    lastWritten_ = target;
+    *folder_ = QFileInfo(target).absolutePath();
+    if (writtenReport_) {
+        writtenReport_(writtenMessage(recordsWritten_, target));
+    }
+}
+
+bool TDataSetExport::mayWrite(const QString& target) {
+    // "Text" and "Tab-Separated Text" both end in .txt: the remembered name
+    // with another format's extension can be a document of the user's own.
+    if (!QFileInfo::exists(target) || target == lastWritten_ || target == chosenInDialog_) {
+        return true;
+    }
+    return services_.confirm(
+        window_, QString::fromLatin1(kCaption),
+        QString::fromLatin1(kReplaceQuestion).arg(QDir::toNativeSeparators(target)));
 }
 
 // The first export of this grid to a file asks for the name; later ones keep
@@ -113,13 +136,17 @@ QString TDataSetExport::targetFileName(exports::DocumentFormat format) {
     const QString extension = QString::fromLatin1(exports::formatInfo(format).extension);
     if (fileName_.isEmpty()) {
         QString chosen =
-            services_.saveFileName(window_, QString::fromLatin1(kSaveCaption), programFolder_,
+            services_.saveFileName(window_, QString::fromLatin1(kSaveCaption), *folder_,
                                    QString::fromStdString(exports::fileTypeFilter(format)));
         if (chosen.isEmpty()) {
             return QString();
         }
+        // The save dialog has asked about replacing the name it gave, not
+        // about the name with an extension added.
         if (QFileInfo(chosen).suffix().isEmpty()) {
             chosen += QLatin1Char('.') + extension;
+        } else {
+            chosenInDialog_ = chosen;
         }
         fileName_ = chosen;
         return fileName_;
@@ -161,8 +188,10 @@ void TDataSetExport::writeTable(std::ostream& out, std::optional<exports::Docume
     progress_->setAutoReset(false);
     progress_->setAutoClose(false);
     progress_->setMinimumDuration(0);
+    recordsWritten_ = 0;
     exports::exportTable(table_, decoder, *writer, heading,
                          [this](std::uint64_t written, std::uint64_t total) {
+                             recordsWritten_ = written;
                              if (written == 0) {
                                  progress_->setRange(0, static_cast<int>(total));
                              }

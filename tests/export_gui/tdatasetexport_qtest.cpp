@@ -17,8 +17,8 @@
 #include "app/tmainfrm.h"
 #include "links/tdatasetexport.h"
 #include "links/tdatasetexportdialog.h"
-#include "tests/support/recording_desktop_services.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/recording_desktop_services.h"
 
 using quorvel::links::ExportChoice;
 namespace fixture = quorvel::exports::test;
@@ -28,7 +28,9 @@ namespace {
 constexpr int kHtml = 0;
 constexpr int kWord = 1;
 constexpr int kExcel = 2;
+constexpr int kText = 3;
 constexpr int kCsv = 5;
+constexpr int kTabSeparated = 6;
 constexpr int kClipboard = 9;
 constexpr int kRecords = 14;
 
@@ -59,12 +61,17 @@ class TDataSetExportTest : public QObject {
     void progressWindowCountsTheRecords();
     void theCurrentRecordIsKeptAndOnlyFilteredRecordsGo();
     void aFailureIsShownInAnErrorBoxAndLeavesNoFile();
+    void anotherFileIsReplacedOnlyWhenTheUserSaysSo_data();
+    void anotherFileIsReplacedOnlyWhenTheUserSaysSo();
+    void aWrittenDocumentIsReportedWithItsRecordsAndName();
+    void theSaveDialogStartsWhereTheLastExportWent();
     void mainWindowExportEntriesRunTheirGridsExport();
 
   private:
     // An export of the awkward table whose dialog answers with `choices`, in
     // turn, and records what it was started with.
-    std::unique_ptr<TDataSetExport> makeExport(QList<ExportChoice> choices);
+    std::unique_ptr<TDataSetExport> makeExport(QList<ExportChoice> choices,
+                                               TDataSetExport::ExportFolder folder = {});
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<quorvel::store::RecordingDesktopServices> services_;
@@ -94,10 +101,13 @@ void TDataSetExportTest::cleanup() {
     folder_.reset();
 }
 
-std::unique_ptr<TDataSetExport> TDataSetExportTest::makeExport(QList<ExportChoice> choices) {
+std::unique_ptr<TDataSetExport> TDataSetExportTest::makeExport(
+    QList<ExportChoice> choices, TDataSetExport::ExportFolder folder) {
+    if (!folder) {
+        folder = std::make_shared<QString>(folder_->path());
+    }
     auto exporter = std::make_unique<TDataSetExport>(
-        *table_, [] { return QStringLiteral("CP1252"); }, folder_->path() + "/", *services_,
-        window_.get());
+        *table_, [] { return QStringLiteral("CP1252"); }, folder, *services_, window_.get());
     exporter->setChoiceDialog(
         [this, choices](const ExportChoice& previous) mutable -> std::optional<ExportChoice> {
             shownWith_ << previous;
@@ -182,7 +192,7 @@ void TDataSetExportTest::fileNameIsRememberedWithItsExtensionChanged() {
     const auto asked = services_->callsNamed("saveFileName");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].arguments,
-             (QStringList{"Save document", folder_->path() + "/", "HTML Documents (*.htm)"}));
+             (QStringList{"Save document", folder_->path(), "HTML Documents (*.htm)"}));
     QVERIFY(readAll(first).contains("<td>quotes</td>"));
     QVERIFY(readAll(first).contains("<title>M\u00E4indb.dbf</title>"));
     exporter->execute();
@@ -281,6 +291,81 @@ void TDataSetExportTest::aFailureIsShownInAnErrorBoxAndLeavesNoFile() {
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"M\u00E4indb.dbf"});
     QCOMPARE(table_->RecNo(), std::int64_t{1});
+}
+
+// The remembered name with another format's extension may name a document of
+// the user's own ("Text" and "Tab-Separated Text" both end in .txt).
+void TDataSetExportTest::anotherFileIsReplacedOnlyWhenTheUserSaysSo_data() {
+    QTest::addColumn<bool>("userFileThere");
+    QTest::addColumn<QList<bool>>("answers");  // to "Replace FILE?", in turn
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("no file there: nothing asked") << false << QList<bool>{} << 0 << true;
+    QTest::newRow("the user's file, No") << true << QList<bool>{false} << 1 << false;
+    QTest::newRow("the user's file, Yes") << true << QList<bool>{true} << 1 << true;
+}
+
+void TDataSetExportTest::anotherFileIsReplacedOnlyWhenTheUserSaysSo() {
+    QFETCH(bool, userFileThere);
+    QFETCH(QList<bool>, answers);
+    QFETCH(int, asked);
+    QFETCH(bool, replaced);
+    const QString target = folder_->filePath("issues.txt");
+    if (userFileThere) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's own notes");
+    }
+    for (bool answer : answers) {
+        services_->queueConfirmation(answer);
+    }
+    // The dialog gives the name without an extension: it asked about nothing.
+    services_->queueSaveFileName(folder_->filePath("issues"));
+    auto exporter = makeExport({{kText, false}, {kTabSeparated, false}});
+    exporter->execute();
+    const auto questions = services_->callsNamed("confirm");
+    QCOMPARE(questions.size(), asked);
+    if (asked > 0) {
+        QCOMPARE(questions[0].arguments,
+                 (QStringList{"Exporting DataSet", "Replace " + target + "?"}));
+    }
+    QCOMPARE(readAll(target) != "the user's own notes", replaced);
+    // The export wrote that file itself now (or left it): the next export of
+    // the same name asks only about a file it did not write.
+    services_->clearCalls();
+    services_->queueConfirmation(true);
+    exporter->execute();
+    QCOMPARE(services_->callsNamed("confirm").size(), replaced ? 0 : 1);
+    QVERIFY(readAll(target).contains("NAME\tTEXT"));
+}
+
+void TDataSetExportTest::aWrittenDocumentIsReportedWithItsRecordsAndName() {
+    const QString target = folder_->filePath("issues.csv");
+    services_->queueSaveFileName(target);
+    auto exporter = makeExport({{kCsv, false}, {kCsv, true}});
+    QStringList told;
+    exporter->setWrittenReport([&](const QString& message) { told << message; });
+    exporter->execute();
+    QCOMPARE(told, QStringList{QString::number(kRecords) + " records written to " + target});
+    // View only writes no document of the user's.
+    exporter->execute();
+    QCOMPARE(told.size(), 1);
+    QFile::remove(services_->callsNamed("openFile").value(0).arguments.value(0));
+}
+
+void TDataSetExportTest::theSaveDialogStartsWhereTheLastExportWent() {
+    const auto folder = std::make_shared<QString>("/home/someone/Documents");
+    QVERIFY(QDir(folder_->path()).mkdir("reports"));
+    const QString target = folder_->filePath("reports/issues.csv");
+    services_->queueSaveFileName(target);
+    auto mainExport = makeExport({{kCsv, false}}, folder);
+    auto subExport = makeExport({{kCsv, false}}, folder);
+    mainExport->execute();
+    subExport->execute();
+    const auto asked = services_->callsNamed("saveFileName");
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0].arguments.value(1), QStringLiteral("/home/someone/Documents"));
+    QCOMPARE(asked[1].arguments.value(1), folder_->filePath("reports"));
 }
 
 void TDataSetExportTest::mainWindowExportEntriesRunTheirGridsExport() {
