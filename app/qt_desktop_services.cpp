@@ -1,10 +1,11 @@
 #include "app/qt_desktop_services.h"
 
+#include "app/desktop_opener.h"
 #include "app/open_file_dialog.h"
 #include "store/system_user.h"
 
+#include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -13,13 +14,27 @@
 
 namespace quorvel::app {
 
+QtDesktopServices::QtDesktopServices() = default;
+QtDesktopServices::~QtDesktopServices() = default;
+
+DesktopOpener& QtDesktopServices::opener() {
+    if (!opener_) {
+        opener_ =
+            std::make_unique<DesktopOpener>([this](const QString& target, const QString& reason) {
+                showInformation(QApplication::activeWindow(), QStringLiteral("Information"),
+                                QStringLiteral("%1 could not be opened. %2").arg(target, reason));
+            });
+    }
+    return *opener_;
+}
+
 bool QtDesktopServices::openUrl(const QString& url) {
-    // The text goes to the desktop's handler as it is: no shell, no guessing.
-    return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+    // The text goes to the desktop's opener as it is: no shell, no guessing.
+    return opener().open(url, url);
 }
 
 bool QtDesktopServices::openFile(const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return opener().open(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded), path);
 }
 
 bool QtDesktopServices::startProgram(const QString& program, const QStringList& arguments) {

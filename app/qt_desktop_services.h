@@ -2,12 +2,21 @@
 
 #include "store/desktop_services.h"
 
+#include <memory>
+
 namespace quorvel::app {
 
-// The desktop services of the running program: Qt's desktop handler, detached
+class DesktopOpener;
+
+// The desktop services of the running program: the desktop's opener, detached
 // processes, message boxes and dialogs, the system clock and the log-on user.
+// A link or file that the desktop could not open is told in an information
+// box that names it and says why.
 class QtDesktopServices : public store::DesktopServices {
   public:
+    QtDesktopServices();
+    ~QtDesktopServices() override;
+
     bool openUrl(const QString& url) override;
     bool openFile(const QString& path) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
@@ -23,6 +32,11 @@ class QtDesktopServices : public store::DesktopServices {
     QDateTime now() const override;
     QString logOnName() const override;
     bool isAdministrator() const override;
+
+  private:
+    DesktopOpener& opener();
+
+    std::unique_ptr<DesktopOpener> opener_;
 };
 
 }  // namespace quorvel::app

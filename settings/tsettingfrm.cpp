@@ -460,9 +460,9 @@ void Tsettingfrm::openListFile(const char* fileName) {
     const QString editor = settings_.readString(latin(keys::kSettings), latin(keys::kTextEditor),
                                                 latin(keys::kTextEditorDefault));
     if (editor.isEmpty()) {
-        if (!services_.openFile(path)) {
-            throw quorvel::Exception("Cannot open file " + QFile::encodeName(path).toStdString());
-        }
+        // A desktop without a program for the file is told by the services
+        // themselves: the file is fine, so nothing here says otherwise.
+        services_.openFile(path);
     } else if (!services_.startProgram(editor, {path})) {
         throw quorvel::Exception("Cannot start " + editor.toStdString());
     }

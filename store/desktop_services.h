@@ -22,9 +22,12 @@ class DesktopServices {
     virtual ~DesktopServices() = default;
 
     // Hands a link to the desktop's handler, unchanged and without waiting.
-    // Gives whether the handler accepted it.
+    // Gives whether the handler started. When nothing could open the link, now
+    // or once the handler has ended, the user is told what and why by the
+    // services themselves, so callers add no message of their own.
     virtual bool openUrl(const QString& url) = 0;
-    // Opens a file with the desktop's default handler (as a file URL).
+    // Opens a file with the desktop's default handler (as a file URL), told
+    // like openUrl.
     virtual bool openFile(const QString& path) = 0;
     // Starts an outside program with its arguments as a list, never through a
     // shell, and does not wait for it. Gives whether it started.
