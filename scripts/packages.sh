@@ -16,7 +16,7 @@ ensure_packages() {
 
 # What building and running the program needs.
 QUORVEL_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libbenchmark-dev fonts-dejavu-core)
+    libgtest-dev libbenchmark-dev fonts-dejavu-core xdg-utils)
 # What the tests need beyond that: a display server for the window checks,
 # a second reader of dBASE files, LibreOffice to read the exported documents,
 # and clang for the fuzz targets.
