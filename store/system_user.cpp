@@ -4,8 +4,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace quorvel::store {
@@ -27,28 +29,30 @@ bool withGrowingBuffer(Lookup lookup) {
     return false;
 }
 
-// The names of every group the effective user is in: the process's own groups and
-// the groups the user database lists for the user.
-bool groupNamesOfEffectiveUser(QStringList& names) {
-    std::vector<gid_t> groups;
+// The process's own groups: its supplementary groups and its effective group.
+std::optional<std::vector<gid_t>> groupsOfThisProcess() {
     const int count = ::getgroups(0, nullptr);
     if (count < 0) {
-        return false;
+        return std::nullopt;
     }
-    groups.resize(static_cast<size_t>(count));
+    std::vector<gid_t> groups(static_cast<size_t>(count));
     if (count > 0 && ::getgroups(count, groups.data()) < 0) {
-        return false;
+        return std::nullopt;
     }
     groups.push_back(::getegid());
+    return groups;
+}
 
+// The groups the user database gives the user: the account's own group and
+// every group that lists the account as a member. None for an unknown user.
+std::vector<gid_t> groupsListedFor(uid_t userId) {
+    std::vector<gid_t> groups;
     passwd account{};
     passwd* found = nullptr;
     withGrowingBuffer([&](std::vector<char>& buffer) {
-        const int result =
-            ::getpwuid_r(::geteuid(), &account, buffer.data(), buffer.size(), &found);
+        const int result = ::getpwuid_r(userId, &account, buffer.data(), buffer.size(), &found);
         if (result == 0 && found != nullptr) {
-            // Groups given to the user in the group database count even when
-            // this session was started before the user joined them.
+            // The account's name lives in `buffer`, so it is used here.
             int listed = 64;
             std::vector<gid_t> memberOf(static_cast<size_t>(listed));
             if (::getgrouplist(found->pw_name, found->pw_gid, memberOf.data(), &listed) < 0) {
@@ -57,22 +61,28 @@ bool groupNamesOfEffectiveUser(QStringList& names) {
                     listed = 0;
                 }
             }
-            groups.insert(groups.end(), memberOf.begin(), memberOf.begin() + listed);
+            groups.assign(memberOf.begin(), memberOf.begin() + listed);
         }
         return result;
     });
+    return groups;
+}
 
-    for (const gid_t gid : groups) {
-        group entry{};
-        group* result = nullptr;
-        const bool ok = withGrowingBuffer([&](std::vector<char>& buffer) {
-            return ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &result);
-        });
-        if (ok && result != nullptr) {
-            names.append(QString::fromLocal8Bit(result->gr_name));
+// The group database's name of a group; nothing when it has no entry.
+std::optional<QString> groupName(gid_t groupId) {
+    group entry{};
+    group* found = nullptr;
+    std::optional<QString> name;
+    withGrowingBuffer([&](std::vector<char>& buffer) {
+        const int result = ::getgrgid_r(groupId, &entry, buffer.data(), buffer.size(), &found);
+        if (result == 0 && found != nullptr) {
+            // The name lives in `buffer`, which the next attempt or the end of
+            // the look-up frees: copy it now.
+            name = QString::fromLocal8Bit(found->gr_name);
         }
-    }
-    return true;
+        return result;
+    });
+    return name;
 }
 
 }  // namespace
@@ -120,15 +130,34 @@ QString logOnName() {
     return name;
 }
 
+QStringList groupNamesOfUser(uid_t userId, const std::vector<gid_t>& processGroups) {
+    std::vector<gid_t> groups = processGroups;
+    // Groups given to the user in the group database count even when this
+    // session was started before the user joined them.
+    const std::vector<gid_t> listed = groupsListedFor(userId);
+    groups.insert(groups.end(), listed.begin(), listed.end());
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+
+    QStringList names;
+    for (const gid_t groupId : groups) {
+        if (std::optional<QString> name = groupName(groupId)) {
+            names.append(*name);
+        }
+    }
+    return names;
+}
+
 bool isAdministrator() {
-    if (::geteuid() == 0) {
+    const uid_t userId = ::geteuid();
+    if (userId == 0) {
         return true;
     }
-    QStringList names;
-    if (!groupNamesOfEffectiveUser(names)) {
+    const std::optional<std::vector<gid_t>> processGroups = groupsOfThisProcess();
+    if (!processGroups) {
         return false;
     }
-    return isAdministratorAccount(::geteuid(), names);
+    return isAdministratorAccount(userId, groupNamesOfUser(userId, *processGroups));
 }
 
 }  // namespace quorvel::store

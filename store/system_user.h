@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <vector>
+
 namespace quorvel::store {
 
 // The log-on name is stamped into CREATEDBY and MODIFIEDBY; longer names are cut.
@@ -23,5 +25,12 @@ bool isAdministrator();
 QString chooseLogOnName(const char* accountName, const char* userVariable,
                         const char* lognameVariable);
 bool isAdministratorAccount(uid_t effectiveUserId, const QStringList& groupNames);
+
+// The names of the groups a user is in, read from the real group database:
+// `processGroups` (the groups of the process that runs as the user) and the
+// groups the database gives the user's account, each name once. A group
+// without an entry in the database is passed over. isAdministrator() asks this
+// for the running process; tests ask it about other accounts.
+QStringList groupNamesOfUser(uid_t userId, const std::vector<gid_t>& processGroups);
 
 }  // namespace quorvel::store
