@@ -3,6 +3,7 @@
 #include "browser/distinct_field_texts.h"
 #include "browser/filter_text.h"
 #include "browser/issue_grid_look.h"
+#include "browser/issue_table_layout.h"
 #include "browser/issue_table_model.h"
 #include "browser/issue_table_settings.h"
 #include "browser/last_used_path.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <span>
 
 namespace quorvel::browser {
 
@@ -78,6 +80,20 @@ GridSideControls subControls(const BrowserWidgets& w) {
             w.sub_btn_add,  w.sub_btn_edit,    w.sub_btn_delete, w.sub_btn_attach,
             w.sub_btn_link, w.subpopup,        w.Add2,           w.Edit2,
             w.Delete2,      w.Openattachment2, w.TableSetup2,    w.Export2};
+}
+
+// A table without the fields the program reads by position is closed again at
+// once, before a click or an editor reads a field of it; it was only read, so
+// its file stays as it was.
+void requireLayout(GridSide& side, std::span<const store::FieldDefinition> layout,
+                   const QString& path) {
+    try {
+        checkIssueTableLayout(side.table(), layout, QFileInfo(path).fileName());
+    } catch (...) {
+        // The closing's own failure would hide which field is missing.
+        static_cast<void>(side.close());
+        throw;
+    }
 }
 
 }  // namespace
@@ -231,6 +247,7 @@ std::unique_ptr<DistinctFieldTexts> IssueBrowser::openMainTable(const QString& p
         GatheringScope gathering(main_->model(), *products);
         main_->table().Open();
     }
+    requireLayout(*main_, mt::kFields, path);
     w_.dblocation->setText(path);
     return products;
 }
@@ -243,6 +260,7 @@ void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown su
         engine::TDbfNtxTable& subdb = sub_->table();
         subdb.SetDBFFileName(localPath(subPath));
         subdb.Open();
+        requireLayout(*sub_, st::kFields, subPath);
         if (subIssues == SubIssuesShown::None) {
             applyFilter(subdb, codec_, latin(kStartupSubIssuesFilter));
         }

@@ -364,10 +364,11 @@ void writeLayoutFile(const QString& path, const ColumnLayout& layout) {
     store::writeFileAtomically(path, layoutFileText(layout));
 }
 
-void checkLayoutFields(const ColumnLayout& layout, const QStringList& tableFields) {
+void checkLayoutFields(const ColumnLayout& layout, const QStringList& tableFields,
+                       const QString& tableFile) {
     for (const ColumnSetting& column : layout) {
         if (!tableFields.contains(column.field, Qt::CaseInsensitive)) {
-            brokenFile(QStringLiteral("the table has no field %1").arg(column.field));
+            brokenFile(QStringLiteral("%1 has no field %2").arg(tableFile, column.field));
         }
     }
 }

@@ -59,8 +59,10 @@ ColumnLayout readLayoutFile(const QString& path);
 // <path>") and keeps the old file when the folder refuses the write.
 void writeLayoutFile(const QString& path, const ColumnLayout& layout);
 
-// Throws quorvel::Exception naming the first field of the layout that is not
-// one of the table's fields (compared without regard to letter case).
-void checkLayoutFields(const ColumnLayout& layout, const QStringList& tableFields);
+// Throws quorvel::Exception naming the table's file and the first field of the
+// layout that is not one of the table's fields (compared without regard to
+// letter case), as in "Maindb.dbf has no field NOSUCH".
+void checkLayoutFields(const ColumnLayout& layout, const QStringList& tableFields,
+                       const QString& tableFile);
 
 }  // namespace quorvel::links

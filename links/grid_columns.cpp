@@ -7,6 +7,8 @@
 #include "links/column_style.h"
 
 #include <QBrush>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -161,7 +163,9 @@ void GridColumns::apply(const ColumnLayout& layout) {
         return;
     }
     const QStringList fields = fieldNames();
-    checkLayoutFields(layout, fields);
+    checkLayoutFields(
+        layout, fields,
+        QFileInfo(QFile::decodeName(model_.table().DBFFileName().c_str())).fileName());
     QHeaderView* header = grid_.horizontalHeader();
     const QPalette palette = grid_.palette();
     const QFont titleBase = header->font();

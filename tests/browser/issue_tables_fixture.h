@@ -16,6 +16,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,9 +30,9 @@ inline constexpr char kFixtureDateFormat[] = "dd/MM/yyyy";
 // One record: field position and text (CP1252 bytes; dates as dd/MM/yyyy).
 using Record = std::vector<std::pair<int, std::string>>;
 
-template <std::size_t N>
-void writeTable(const QString& path, const std::array<store::FieldDefinition, N>& fields,
-                const std::vector<Record>& records) {
+// Any layout, the issue tables' own or one that is wrong on purpose.
+inline void writeTable(const QString& path, std::span<const store::FieldDefinition> fields,
+                       const std::vector<Record>& records) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const std::string file = QFile::encodeName(path).toStdString();
     {

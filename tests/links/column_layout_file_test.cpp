@@ -128,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"key_twice", kHead + "[Column1]\nField=A\nfield=B\n",
                    "line 6: the key \"field\" given twice"},
         BrokenCase{"no_field", kHead + "[Column1]\nWidth=3\n", "[Column1] names no field"},
+        BrokenCase{"blank_field", kHead + "[Column1]\nField=  \n", "[Column1] names no field"},
         BrokenCase{"field_twice",
                    "[Layout]\nFormat=1\nColumns=2\n[Column1]\nField=A\n"
                    "[Column2]\nField=a\n",
@@ -151,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LayoutFields, ATableWithoutTheFieldRefusesTheLayout) {
     const ColumnLayout layout = {defaultColumnSetting(QStringLiteral("subject")),
                                  defaultColumnSetting(QStringLiteral("NOSUCH"))};
-    EXPECT_NO_THROW(checkLayoutFields({layout.first()}, {"ISSUEID", "SUBJECT"}));
+    EXPECT_NO_THROW(checkLayoutFields({layout.first()}, {"ISSUEID", "SUBJECT"}, "Maindb.dbf"));
     EXPECT_EQ(failureOf([&] {
-                  checkLayoutFields(layout, {"ISSUEID", "SUBJECT"});
+                  checkLayoutFields(layout, {"ISSUEID", "SUBJECT"}, "Maindb.dbf");
               }),
-              "Exception: the table has no field NOSUCH");
+              "Exception: Maindb.dbf has no field NOSUCH");
 }
 
 TEST(LayoutFile, WritesAndReadsBackAFile) {

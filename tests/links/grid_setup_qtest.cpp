@@ -240,11 +240,17 @@ void GridSetupTest::aLayoutFileThatCannotBeUsedIsPassedOver_data() {
         << QByteArray("TPF0\x01garbage") << QByteArray()
         << QStringList{"maingrd.dat: line 1: neither a section, a key nor a comment"};
     QTest::newRow("sub layout naming a field the table lacks")
-        << QByteArray() << lacking << QStringList{"subgrd.dat: the table has no field NOSUCH"};
+        << QByteArray() << lacking << QStringList{"subgrd.dat: Subdb.dbf has no field NOSUCH"};
+    QTest::newRow("main layout naming an empty field")
+        << QByteArray("[Layout]\nFormat=1\nColumns=1\n[Column1]\nField=\n") << QByteArray()
+        << QStringList{"maingrd.dat: line 4: [Column1] names no field"};
+    QTest::newRow("main layout naming a field the table lacks")
+        << QByteArray("[Layout]\nFormat=1\nColumns=1\n[Column1]\nField=NOSUCH\n") << QByteArray()
+        << QStringList{"maingrd.dat: Maindb.dbf has no field NOSUCH"};
     QTest::newRow("both") << QByteArray("[Layout]\nFormat=1\nColumns=1\n[Column1]\nWidth=4\n")
                           << lacking
                           << QStringList{"maingrd.dat: line 4: [Column1] names no field",
-                                         "subgrd.dat: the table has no field NOSUCH"};
+                                         "subgrd.dat: Subdb.dbf has no field NOSUCH"};
 }
 
 void GridSetupTest::aLayoutFileThatCannotBeUsedIsPassedOver() {
