@@ -1,9 +1,12 @@
 #include "editors/date_picker.h"
 
+#include "browser/issue_table_settings.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QPalette>
 
 namespace quorvel::editors {
 
@@ -16,26 +19,23 @@ const QDate kLastDate(9999, 12, 31);
 }  // namespace
 
 QString DatePicker::displayFormat(const QLocale& locale) {
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    QString widened;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format.at(i);
-        if (c == QLatin1Char('\'')) {
-            // Quoted literal text is copied as it stands.
-            const qsizetype end = format.indexOf(QLatin1Char('\''), i + 1);
-            const qsizetype stop = end < 0 ? format.size() : end + 1;
-            widened += format.mid(i, stop - i);
-            i = stop;
-            continue;
+    // The pickers show a date as the grids and the detail lines do: in the
+    // table engine's form of the user's short date, numbers only (a month name
+    // becomes its number) and the year with four digits.
+    const std::string pattern = browser::systemShortDateFormat(locale);
+    QString format;
+    for (const char c : pattern) {
+        if (c == 'd' || c == 'M' || c == 'y') {
+            format += QLatin1Char(c);
+        } else if (QChar::isLetter(static_cast<unsigned char>(c))) {
+            format += QStringLiteral("'") + QLatin1Char(c) + QLatin1Char('\'');
+        } else if (c == '\'') {
+            format += QStringLiteral("''");
+        } else {
+            format += QLatin1Char(c);
         }
-        qsizetype run = 1;
-        while (i + run < format.size() && format.at(i + run) == c) {
-            ++run;
-        }
-        widened += c == QLatin1Char('y') ? QStringLiteral("yyyy") : format.mid(i, run);
-        i += run;
     }
-    return widened;
+    return format;
 }
 
 DatePicker::DatePicker(Tick tick, QWidget* parent) : QWidget(parent) {
@@ -51,6 +51,10 @@ DatePicker::DatePicker(Tick tick, QWidget* parent) : QWidget(parent) {
     dateBox_->setDisplayFormat(displayFormat(QLocale::system()));
     layout->addWidget(dateBox_, 1);
     setFocusProxy(tickBox_ != nullptr ? static_cast<QWidget*>(tickBox_) : dateBox_);
+    if (tickBox_ != nullptr) {
+        connect(tickBox_, &QCheckBox::toggled, this, &DatePicker::showTickInDate);
+        showTickInDate();
+    }
     connect(dateBox_, &QDateEdit::dateChanged, this, [this] {
         if (settingByProgram_) {
             return;
@@ -60,6 +64,20 @@ DatePicker::DatePicker(Tick tick, QWidget* parent) : QWidget(parent) {
             tickBox_->setChecked(true);
         }
     });
+}
+
+void DatePicker::showTickInDate() {
+    // An unticked picker stands for no date: its date is shown in the greyed
+    // text of a disabled box, so that it does not look filled in. The box
+    // stays enabled, since picking a date ticks it.
+    QPalette look = palette();
+    if (!isTicked()) {
+        for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
+            look.setColor(QPalette::Active, role, look.color(QPalette::Disabled, role));
+            look.setColor(QPalette::Inactive, role, look.color(QPalette::Disabled, role));
+        }
+    }
+    dateBox_->setPalette(look);
 }
 
 bool DatePicker::isTicked() const {

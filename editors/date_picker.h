@@ -10,7 +10,8 @@ namespace quorvel::editors {
 
 // An editor's date picker: a date box in the user's short date form (the year
 // always with four digits) with a drop-down calendar, and, for dates that may be
-// left empty, a tick box beside it. An unticked picker stands for an empty date.
+// left empty, a tick box beside it. An unticked picker stands for an empty date
+// and shows its date greyed.
 // Changing the date by hand ticks the box, so a date the user picks is never
 // dropped for a forgotten tick.
 class DatePicker : public QWidget {
@@ -40,11 +41,13 @@ class DatePicker : public QWidget {
     QCheckBox* tickBox() const { return tickBox_; }
     QDateEdit* dateBox() const { return dateBox_; }
 
-    // The user's short date form for a date box: the locale's, with the year
-    // widened to four digits.
+    // The user's short date form for a date box, the same as the grids show:
+    // the locale's, in numbers, with the year widened to four digits.
     static QString displayFormat(const QLocale& locale);
 
   private:
+    void showTickInDate();
+
     QCheckBox* tickBox_ = nullptr;
     QDateEdit* dateBox_ = nullptr;
     bool settingByProgram_ = false;
