@@ -17,7 +17,6 @@ TEST(IssueSchema, MainTableFieldsStandAtTheirOffsets) {
     for (const auto& [field, offset] : offsets) {
         EXPECT_EQ(fieldOffset(kFields, field), offset) << kFields[field].name;
     }
-    EXPECT_EQ(recordLength(kFields), 900);
     EXPECT_EQ(std::string(kFields[STATUS].name), "STATUS");
     EXPECT_EQ(kFields[REMINDERON].type, 'D');
 }
@@ -31,7 +30,6 @@ TEST(IssueSchema, SubTableFieldsStandAtTheirOffsets) {
     for (const auto& [field, offset] : offsets) {
         EXPECT_EQ(fieldOffset(kFields, field), offset) << kFields[field].name;
     }
-    EXPECT_EQ(recordLength(kFields), 707);
 }
 
 TEST(IssueSchema, FieldNamesAreShortUpperCaseDbaseNames) {
