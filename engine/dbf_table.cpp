@@ -107,6 +107,11 @@ void TDbfTable::internalOpen() {
     locks_.reset(&stream_, lockProtocol_, waitBusyRes_);
     openedForWrite_ = (stream_.AccessMode.AccessModeInForce() & 0x03) != 0;
     wroteSinceOpen_ = false;
+    // Before the first read, the header's count is brought into line with
+    // the whole records (dbf_table_header_count.cpp says why).
+    if (openedForWrite_) {
+        mendHeaderRecordCount();
+    }
     window_.attach(&stream_, headerLength_, recordLength_,
                    std::max(capacity, kWindowBytes / recordLength_));
     cache_.setup(&window_, capacity);

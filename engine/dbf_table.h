@@ -96,6 +96,28 @@ class TDbfTable : public ExprHost {
     TProxyStream& ProxyStream() { return stream_; }
 
     // ---- open, close, create ---------------------------------------------
+    // Opens the file with AccessMode, reads its structure and stands before
+    // the first visible record.
+    //
+    // Records are the whole records the file holds: (file size - header
+    // length) div record length, whatever the header's record count says.
+    // A part record after the last whole one (a torn write) is no record,
+    // and a trailing end-of-file marker is none either. A table opened for
+    // reading only never writes, so it reads by this rule and leaves a
+    // header that disagrees as it is; it follows the whole records rather
+    // than the header because the header is what lags behind: an append
+    // writes its record first and the header after it, so a count one short
+    // means an append cut short by a kill once its record was safely in the
+    // file, and the next open for writing takes that record in. A reader
+    // therefore sees now the records every reader sees after that.
+    //
+    // Opened for writing, the table first makes the header's record count
+    // the number of whole records when the two differ, before anything else
+    // reads or writes; readers that trust the header (GDAL) then see the
+    // records this engine and dbfread see. The 32 header bytes are written
+    // as an append writes them: only the count changes, the date of last
+    // update stays as read. A torn part record and the end-of-file marker
+    // are not touched. A failed write of the header fails the open.
     void Open();
     // Drops pending changes and closes the file. A table that wrote to its
     // file gets the end-of-file marker back behind its last whole record; a
@@ -236,6 +258,10 @@ class TDbfTable : public ExprHost {
     void settle();
     void refreshView();
     std::uint32_t countRecords();
+    std::uint32_t wholeRecordsIn(std::int64_t fileSize) const;
+    // At an open for writing: the header's record count made the number of
+    // whole records the file holds.
+    void mendHeaderRecordCount();
     std::int64_t recordOffset(std::uint32_t recno) const;
 
     // writes

@@ -138,11 +138,16 @@ void TDbfTable::settle() {
     }
 }
 
+std::uint32_t TDbfTable::wholeRecordsIn(std::int64_t fileSize) const {
+    return fileSize > headerLength_
+               ? static_cast<std::uint32_t>((fileSize - headerLength_) / recordLength_)
+               : 0;
+}
+
 std::uint32_t TDbfTable::countRecords() {
-    const std::int64_t size = stream_.Size();
-    const std::uint32_t n = size > headerLength_
-                                ? static_cast<std::uint32_t>((size - headerLength_) / recordLength_)
-                                : 0;
+    // Every read of the engine, opened for writing or not, stops at the last
+    // whole record, whatever the header counts (see Open in dbf_table.h).
+    const std::uint32_t n = wholeRecordsIn(stream_.Size());
     writeU32(header_ + kRecordCountOffset, n);
     if (n != knownRecordCount_) {
         // Records came or went behind the cursor's back (another process).

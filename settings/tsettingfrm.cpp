@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -317,12 +318,30 @@ void Tsettingfrm::accept() {
 }
 
 void Tsettingfrm::applyChoices() {
-    const QString flag = idflag->text();
-    if (!flag.isEmpty()) {
-        settings_.writeString(latin(keys::kSettings), latin(keys::kIDFlag), flag);
+    // The walk comes first: it completes a pending edit, whose write may fail
+    // before anything of OK is written.
+    const std::optional<StatusExport> statuses =
+        statusdb.Active() ? std::optional(readStatuses()) : std::nullopt;
+    {
+        // The flag and the whole [Colors] section replace the settings file
+        // once: a kill or a refused write leaves the old colours whole, never
+        // a part of them, and thousands of statuses cost one write.
+        store::SettingsFile::Batch batch(settings_);
+        const QString flag = idflag->text();
+        if (!flag.isEmpty()) {
+            settings_.writeString(latin(keys::kSettings), latin(keys::kIDFlag), flag);
+        }
+        if (statuses) {
+            settings_.eraseSection(latin(keys::kColors));
+            for (const auto& [name, colour] : statuses->colours) {
+                settings_.writeString(latin(keys::kColors), name, colour);
+            }
+        }
+        batch.commit();
     }
-    if (statusdb.Active()) {
-        exportStatuses();
+    if (statuses) {
+        statusexport = statuses->names;
+        writeStatusList();
         if (repaintGrids_) {
             repaintGrids_();
         }
@@ -340,32 +359,26 @@ void Tsettingfrm::commitGridEditor() {
     }
 }
 
-void Tsettingfrm::exportStatuses() {
+Tsettingfrm::StatusExport Tsettingfrm::readStatuses() {
     commitGridEditor();
-    // The walk completes a pending grid or navigator edit first (its write may
-    // fail; then nothing has been erased yet).
-    std::vector<std::pair<QString, QString>> colours;
-    QStringList names;
-    {
-        ControlsDisabled held(statusdb);
-        const bool hasColour = statusdb.FieldCount() > kColourField;
-        for (statusdb.First(); !statusdb.Eof(); statusdb.Next()) {
-            const QString name = statusText(kNameField);
-            if (name.isEmpty()) {
-                continue;
-            }
-            names.append(name);
-            const QString colour = hasColour ? statusText(kColourField) : QString();
-            if (!colour.isEmpty()) {
-                colours.emplace_back(name, colour);
-            }
+    StatusExport statuses;
+    ControlsDisabled held(statusdb);
+    const bool hasColour = statusdb.FieldCount() > kColourField;
+    for (statusdb.First(); !statusdb.Eof(); statusdb.Next()) {
+        const QString name = statusText(kNameField);
+        if (name.isEmpty()) {
+            continue;
+        }
+        statuses.names.append(name);
+        const QString colour = hasColour ? statusText(kColourField) : QString();
+        if (!colour.isEmpty()) {
+            statuses.colours.emplace_back(name, colour);
         }
     }
-    statusexport = names;
-    settings_.eraseSection(latin(keys::kColors));
-    for (const auto& [name, colour] : colours) {
-        settings_.writeString(latin(keys::kColors), name, colour);
-    }
+    return statuses;
+}
+
+void Tsettingfrm::writeStatusList() {
     const QString statusList =
         store::findIgnoringCase(programFolder_, latin(store::kStatusListFile));
     try {

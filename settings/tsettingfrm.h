@@ -11,6 +11,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -110,8 +112,14 @@ class Tsettingfrm : public QDialog {
     void openStatusTable();
     void selectStoredLanguage();
     void applyChoices();
+    // The statuses of the table, for [Colors] and "status.dat".
+    struct StatusExport {
+        QStringList names;  // every status with a name, in table order
+        std::vector<std::pair<QString, QString>> colours;  // name, colour text
+    };
     void commitGridEditor();
-    void exportStatuses();
+    StatusExport readStatuses();
+    void writeStatusList();
     void applyLanguage();
 
     void updateStatusMenu();

@@ -5,6 +5,7 @@
 
 #include "engine/dbf_table.h"
 #include "tests/engine/dbf_test_support.h"
+#include "tests/engine/lagging_header_tables.h"
 
 using namespace quorvel::engine;
 using namespace quorvel::engine::test;
@@ -144,4 +145,41 @@ TEST(DbfreadInterop, TablesWrittenByTheEngineReadBackIdentically) {
               "first|0987-03-05|12|3.50|True\n"
               "  lead|2000-02-29|-40|-0.25|False\n"
               "|9999-12-31|0|0.00|\n");
+}
+
+// dbfread reads the records up to the end-of-file marker or the end of the
+// file, whatever the header counts; its header's count is what readers that
+// trust the header (GDAL) go by. After an open for writing the two agree
+// with the engine.
+TEST(DbfreadInterop, AMendedHeaderCountsTheRecordsDbfreadReads) {
+    if (std::system("/usr/bin/python3 -c 'import dbfread' 2>/dev/null") != 0) {
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    }
+    TempFolder dir;
+    writeFile(dir.file("names.py"),
+              "import dbfread, sys\n"
+              "t = dbfread.DBF(sys.argv[1], raw=True)\n"
+              "print(t.header.numrecords)\n"
+              "for r in t:\n"
+              "    print(r['NAME'].decode('ascii').rstrip())\n");
+    for (const LaggingHeaderCase& c : kLaggingHeaderCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".dbf");
+        writeLaggingHeaderTable(path, c);
+        TDbfNtxTable table("maindb");
+        configureAsProgram(table, path);
+        table.Open();
+        std::string engine = std::to_string(table.RecordCount()) + "\n";
+        for (table.First(); !table.Eof(); table.Next()) {
+            engine += table.GetEditText(0) + "\n";
+        }
+        table.Close();
+        EXPECT_EQ(engine, "3\nalpha\nbeta\ngamma\n");
+        // A torn part with no marker before it is read by dbfread as one
+        // more, short record; the header and the engine count whole records
+        // only, and the torn bytes stay as they are.
+        const bool dbfreadReadsTornPart = c.tornRecord && !c.endMarker;
+        EXPECT_EQ(runCommand("/usr/bin/python3 " + dir.file("names.py") + " " + path + " 2>&1"),
+                  engine + (dbfreadReadsTornPart ? "delta\n" : ""));
+    }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
@@ -21,11 +22,13 @@ using namespace quorvel::engine::test;
 namespace {
 
 // NAME C(6): seven records "r1".."r7"; header length 65, record length 7.
-std::string sevenRecords() {
+// The header counts headerCount records (-1: the seven).
+std::string sevenRecords(int headerCount = -1) {
     TableBytes t;
     t.fields = {{"NAME", 'C', 6}};
     for (int n = 1; n <= 7; ++n)
         t.records.push_back(record(pad("r" + std::to_string(n), 6)));
+    t.headerCount = headerCount;
     return t.build();
 }
 
@@ -240,6 +243,44 @@ TEST_F(SharedAccessTest, AnAppendLockHeldElsewhereKeepsTheNewRecordPending) {
     EXPECT_EQ(table.RecordCount(), 8u);
 }
 
+TEST(SharedAccess, AnOpenForWritingMendsTheHeaderUnderTheAppendLock) {
+    struct Case {
+        const char* what;
+        bool heldElsewhere;
+        Events events;
+        unsigned headerCount;
+    };
+    const Case cases[] = {
+        {"free", false, {{L, 1000000000}, {W, 0}, {U, 1000000000}}, 7},
+        // Another writer between its record and its header: its own header
+        // write is still to come.
+        {"held by another writer", true, {{L, 1000000000}, {L, 1000000000}, {L, 1000000000}}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string path = dir.file("maindb.dbf");
+        writeFile(path, sevenRecords(6));
+        std::optional<ForeignLock> other;
+        if (c.heldElsewhere) {
+            other.emplace(path, 1000000000);
+        }
+        TDbfNtxTable table("maindb");
+        configureAsProgram(table, path);
+        table.SetAccessMode(0x42);
+        table.SetWaitBusyRes(3);
+        Events events;
+        table.ProxyStream().OnTrace = [&](const ProxyStreamEvent& e) {
+            events.push_back({e.kind, e.offset});
+        };
+        table.Open();
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(getU32(readFile(path), 4), c.headerCount);
+        EXPECT_EQ(table.RecordCount(), 7u);
+        table.Close();
+    }
+}
+
 TEST(ExclusiveAccess, ASecondProcessCannotOpenATableThatIsHeld) {
     TempFolder dir;
     const std::string path = dir.file("maindb.dbf");
@@ -320,4 +361,40 @@ TEST(CrashSafety, AProcessKilledWhileAppendingLeavesEveryPostedRecord) {
     table.SetEditText(0, "after");
     table.Post();
     EXPECT_EQ(table.GetEditText(0), "after");
+}
+
+TEST(CrashSafety, AnAppendKilledBeforeItsHeaderWriteIsCountedInByTheNextOpenForWriting) {
+    TempFolder dir;
+    const std::string path = dir.file("maindb.dbf");
+    writeFile(path, sevenRecords());
+    const int status = runInChild([&] {
+        TDbfNtxTable table("maindb");
+        configureAsProgram(table, path);
+        table.Open();
+        table.Append();
+        table.SetEditText(0, "r8");
+        // The process dies as the header write begins, its record written.
+        table.ProxyStream().WriteFault = [](std::int64_t offset, std::int64_t) {
+            if (offset == 0) {
+                ::_exit(7);
+            }
+            return 0;
+        };
+        table.Post();
+        return 0;
+    });
+    ASSERT_EQ(status, 7);
+    std::string killed = sevenRecords();
+    killed.back() = ' ';  // the new record went over the end-of-file marker
+    killed += pad("r8", 6);
+    ASSERT_EQ(readFile(path), killed);  // eight records, the header counting seven
+
+    TDbfNtxTable table("maindb");
+    configureAsProgram(table, path);
+    table.Open();
+    EXPECT_EQ(getU32(readFile(path), 4), 8u);
+    EXPECT_EQ(table.RecordCount(), 8u);
+    table.Last();
+    EXPECT_EQ(table.GetEditText(0), "r8");
+    table.Close();
 }

@@ -62,6 +62,7 @@ class TsettingfrmTest : public QObject {
     void cancelWritesNothingButKeepsWhatWasWrittenAtOnce();
     void withoutStatusTableOkLeavesColorsAndStatusListAlone();
     void statusListThatCannotBeWrittenKeepsTheDialogShown();
+    void aFailureAtAnyWriteOfOkLeavesTheColoursWhole();
 
     // Languages
     void languageListComesFromTheFolderAndItsSubfolders();
@@ -405,6 +406,68 @@ void TsettingfrmTest::statusListThatCannotBeWrittenKeepsTheDialogShown() {
     dialog_->okbtn->click();
     QVERIFY(!dialog_->isVisible());
     QCOMPARE(readFile("status.dat"), QByteArray("New\r\n"));
+}
+
+// A disk that fills at any point of OK: whatever OK wrote before, [Colors]
+// holds either all the old colours or all the new ones, and the flag goes with
+// them. The limit grows a few bytes at a time until OK goes through.
+void TsettingfrmTest::aFailureAtAnyWriteOfOkLeavesTheColoursWhole() {
+    const std::vector<Status> statuses{{"New", "clRed"},        {"Open", "clLime"},
+                                       {"Waiting", "clYellow"}, {"Testing", "$00FFE0B0"},
+                                       {"Done", "clTeal"},      {"Closed", "clSilver"}};
+    settings::testing::writeStatusTable(path("status.dbf"), statuses);
+    QByteArray oldSettings = "[Settings]\nIDFlag=old\n[Colors]\n";
+    for (const auto& [name, colour] : statuses) {
+        oldSettings += QByteArray::fromStdString(name) + "=clNavy\n";
+    }
+    const auto colours = [this, &statuses] {
+        const store::SettingsFile reader(path("Quorvel.ini"));
+        QStringList held;
+        for (const auto& [name, colour] : statuses) {
+            held << reader.readString("Colors", QString::fromStdString(name), "<absent>");
+        }
+        return held;
+    };
+    QStringList newColours;
+    for (const auto& [name, colour] : statuses) {
+        newColours << QString::fromStdString(colour);
+    }
+    const QStringList oldColours(int(statuses.size()), QStringLiteral("clNavy"));
+
+    bool sawOld = false;
+    bool sawNewWithAFailure = false;
+    for (rlim_t limit = 0; limit < 4096; limit += 2) {
+        writeFile("Quorvel.ini", oldSettings);
+        writeFile("status.dat", "Old\r\n");
+        const qsizetype errorsBefore = errors().size();
+        showDialog();
+        dialog_->idflag->setText("new");
+        {
+            const test::FileSizeLimit full(limit);
+            dialog_->okbtn->click();
+        }
+        const QStringList held = colours();
+        const QString flag = ini("Settings", "IDFlag");
+        if (held == oldColours) {
+            sawOld = true;
+            QCOMPARE(flag, QString("old"));
+            QCOMPARE(readFile("status.dat"), QByteArray("Old\r\n"));
+        } else {
+            QCOMPARE(held, newColours);
+            QCOMPARE(flag, QString("new"));
+        }
+        if (!dialog_->isVisible()) {
+            QVERIFY(held == newColours);
+            QCOMPARE(errors().size(), errorsBefore);
+            QVERIFY2(sawOld && sawNewWithAFailure, "every write of OK was made to fail once");
+            return;
+        }
+        // Refused: told once, and the dialog stays for another try.
+        QCOMPARE(errors().size(), errorsBefore + 1);
+        sawNewWithAFailure = sawNewWithAFailure || held == newColours;
+        dialog_->reject();
+    }
+    QFAIL("OK never went through");
 }
 
 // ---- languages ----------------------------------------------------------------------
