@@ -2,8 +2,8 @@
 
 #include "engine/errors.h"
 #include "store/atomic_file.h"
+#include "store/bounded_file.h"
 
-#include <QFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -343,21 +343,11 @@ ColumnLayout parseLayoutFileText(const QByteArray& bytes) {
 }
 
 ColumnLayout readLayoutFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        brokenFile(QStringLiteral("the file cannot be read"));
+    const std::optional<QByteArray> bytes = store::readSmallFile(path, kMaxFileSize);
+    if (!bytes) {
+        throw store::RefusedSmallFile("Unable to read " + path.toStdString());
     }
-    if (file.size() > kMaxFileSize) {
-        brokenFile(QStringLiteral("the file is too large for a column layout"));
-    }
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        brokenFile(QStringLiteral("the file cannot be read"));
-    }
-    if (bytes.size() > kMaxFileSize) {
-        brokenFile(QStringLiteral("the file is too large for a column layout"));
-    }
-    return parseLayoutFileText(bytes);
+    return parseLayoutFileText(*bytes);
 }
 
 void writeLayoutFile(const QString& path, const ColumnLayout& layout) {

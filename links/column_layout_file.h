@@ -51,8 +51,10 @@ QByteArray layoutFileText(const ColumnLayout& layout);
 // message that says where and why, as in "line 7: unknown key \"Colour\"".
 ColumnLayout parseLayoutFileText(const QByteArray& text);
 
-// Reads and parses the file; one that cannot be read, or is too large to be a
-// layout, throws like a broken one.
+// Reads and parses the file. Only a regular file of at most 1 MB, far more
+// than any layout takes, is read (store/bounded_file.h): anything else there,
+// a file that is gone or one that cannot be read throws store::RefusedSmallFile
+// naming the path; a broken text throws as parseLayoutFileText does.
 ColumnLayout readLayoutFile(const QString& path);
 
 // Replaces the file atomically; throws quorvel::Exception("Unable to write to

@@ -1,7 +1,5 @@
 #include "store/bounded_file.h"
 
-#include "engine/errors.h"
-
 #include <QFile>
 
 #include <fcntl.h>
@@ -16,11 +14,11 @@ namespace quorvel::store {
 namespace {
 
 [[noreturn]] void refuse(const QString& path, const char* reason) {
-    throw Exception(path.toStdString() + reason);
+    throw RefusedSmallFile(path.toStdString() + reason);
 }
 
 [[noreturn]] void unreadable(const QString& path) {
-    throw Exception("Unable to read " + path.toStdString());
+    throw RefusedSmallFile("Unable to read " + path.toStdString());
 }
 
 // Closes the descriptor on every way out of the read.
@@ -80,7 +78,8 @@ std::optional<QByteArray> readSmallFile(const QString& path, qint64 maxBytes) {
         refuse(path, " is not a regular file");
     }
     const auto tooLarge = [&] {
-        throw Exception(path.toStdString() + " is larger than " + sizeText(maxBytes).toStdString());
+        throw RefusedSmallFile(path.toStdString() + " is larger than " +
+                               sizeText(maxBytes).toStdString());
     };
     if (st.st_size > maxBytes) {
         tooLarge();

@@ -1,26 +1,16 @@
 #include "store/list_file.h"
 
-#include "engine/errors.h"
 #include "store/atomic_file.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "store/bounded_file.h"
 
 namespace quorvel::store {
 
 std::optional<QStringList> readListFile(const QString& path, const TextCodec& codec) {
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) {
+    const std::optional<QByteArray> read = readSmallFile(path);
+    if (!read) {
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Exception("Unable to read " + path.toStdString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw Exception("Unable to read " + path.toStdString());
-    }
+    const QByteArray& bytes = *read;
 
     QStringList entries;
     const qsizetype size = bytes.size();

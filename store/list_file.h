@@ -14,8 +14,9 @@ namespace quorvel::store {
 
 // Splits at CR, LF or CR LF and keeps every line, blank ones included, in file
 // order; a final line terminator adds no entry. A missing file gives no list
-// (as opposed to an empty list for an empty file). A file that exists but cannot
-// be read throws quorvel::Exception("Unable to read <path>"), so that a list is
+// (as opposed to an empty list for an empty file). Only a regular file of at
+// most 8 MB is read (store/bounded_file.h): anything else there, or a file that
+// cannot be read, throws RefusedSmallFile naming the path, so that a list is
 // never rewritten from less than the file held.
 std::optional<QStringList> readListFile(const QString& path, const TextCodec& codec);
 

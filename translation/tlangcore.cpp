@@ -1,6 +1,7 @@
 #include "translation/tlangcore.h"
 
 #include "engine/errors.h"
+#include "store/bounded_file.h"
 #include "store/program_folder.h"
 #include "translation/property_path.h"
 #include "translation/resource_strings.h"
@@ -54,10 +55,16 @@ TLangCore::TLangCore(const QString& folder) {
         std::find_if(languages_.cbegin(), languages_.cend(), [](const QString& name) {
             return name.compare(QLatin1String(kStartupLanguage), Qt::CaseInsensitive) == 0;
         });
-    if (preferred != languages_.cend()) {
-        takeLanguage(*preferred);
-    } else if (!languages_.isEmpty()) {
-        takeLanguage(languages_.first());
+    try {
+        if (preferred != languages_.cend()) {
+            takeLanguage(*preferred);
+        } else if (!languages_.isEmpty()) {
+            takeLanguage(languages_.first());
+        }
+    } catch (const store::RefusedSmallFile&) {
+        // Before any window there is nobody to tell; the core starts without a
+        // language, and the start-up sequence, which picks the program's own
+        // folder and language, reports a file it cannot read.
     }
     resourceStringHook_ = true;
 }
@@ -151,8 +158,17 @@ bool TLangCore::takeLanguage(const QString& name) {
     if (!name.isEmpty()) {
         const QString path = store::findIgnoringCase(existingFolder(folder_),
                                                      name + QLatin1String(kLanguageExtension));
-        if (QFileInfo(path).isFile()) {
-            file_ = std::make_unique<TLangIniFile>(path, codec_);
+        // Anything at the name is read, so that a FIFO or a device is refused
+        // out loud rather than taken for a missing file.
+        if (QFileInfo::exists(path)) {
+            try {
+                file_ = std::make_unique<TLangIniFile>(path, codec_);
+            } catch (const store::RefusedSmallFile&) {
+                // No language rather than one without its file, so that taking
+                // the same name again tries the file again.
+                currentLang_.clear();
+                throw;
+            }
         }
     }
     return true;

@@ -50,12 +50,16 @@ class TLangCore {
     QString LangsDir() const;
     // An empty folder, or one that differs (ignoring case) from the current
     // one, is scanned; then the current language is kept when the new folder
-    // has it, else the first language found is taken, else none.
+    // has it, else the first language found is taken, else none. Taking it
+    // throws as SetCurrentLang does.
     void SetLangsDir(const QString& folder);
 
     QString CurrentLang() const;
     // Takes `name` when it differs from the current name and is empty or a
     // listed language, loads its file and translates every registered form.
+    // A language file that cannot be read (store/bounded_file.h) throws
+    // store::RefusedSmallFile and leaves no current language and no file, so
+    // the windows keep the texts they have.
     void SetCurrentLang(const QString& name);
 
     int LangCount() const;

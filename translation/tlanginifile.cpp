@@ -2,8 +2,8 @@
 
 #include "engine/errors.h"
 #include "store/atomic_file.h"
+#include "store/bounded_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -21,10 +21,10 @@ bool sameName(const QString& a, const QString& b) {
 TLangIniFile::TLangIniFile(const QString& fileName, const store::TextCodec& codec,
                            ReadOnlyNotice readOnlyNotice)
     : fileName_(fileName), codec_(codec), readOnlyNotice_(std::move(readOnlyNotice)) {
-    QFile file(fileName_);
-    existed_ = QFileInfo(fileName_).isFile();
-    if (existed_ && file.open(QIODevice::ReadOnly)) {
-        parse(codec_.decode(file.readAll()));
+    const std::optional<QByteArray> bytes = store::readSmallFile(fileName_);
+    existed_ = bytes.has_value();
+    if (bytes) {
+        parse(codec_.decode(*bytes));
     }
 }
 

@@ -15,6 +15,10 @@ namespace quorvel::translation {
 // the language files, with the language files' rules (lines end with CR, LF
 // or CR LF and are not trimmed; ";" starts a comment; names and keys match
 // without regard to case; the first of two equal sections or keys counts).
+// Only a regular file of at most 8 MB is read (store/bounded_file.h); for
+// anything else at the name, or a file that cannot be read, the creation
+// throws store::RefusedSmallFile, so no object exists that could later write
+// over a file it never read. No file at the name starts an empty one.
 //
 // Writing a value, erasing a section and deleting a key mark the file
 // modified; UpdateFile saves it and clears the mark. Released (Release, or

@@ -1,7 +1,9 @@
 #include "links/column_layout_file.h"
 #include "engine/errors.h"
+#include "store/bounded_file.h"
 #include "tests/store/test_folder.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/unreadable_small_files.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +173,23 @@ TEST(LayoutFile, AFileTooLargeForALayoutIsNotRead) {
     TestFolder folder;
     folder.write("maingrd.dat", kHead + "[Column1]\nField=A\n;" + QByteArray(2 * 1024 * 1024, 'x'));
     EXPECT_THROW(readLayoutFile(folder.path("maingrd.dat")), Exception);
+}
+
+TEST(LayoutFile, OnlyARegularFileOfAtMost1MbIsRead) {
+    for (const auto& unreadable : test::kUnreadableSmallFiles) {
+        TestFolder folder;
+        const QString path = folder.path("subgrd.dat");
+        const std::string name = QFile::encodeName(path).toStdString();
+        ASSERT_TRUE(unreadable.make(name)) << unreadable.name;
+        const std::string before = test::whatIsAt(name);
+        EXPECT_EQ(failureOf([&] { readLayoutFile(path); }),
+                  "Exception: " + name +
+                      (unreadable.oversized ? " is larger than 1 MB" : unreadable.failure))
+            << unreadable.name;
+        // Its own type, so that the grids keep the file rather than replace it.
+        EXPECT_THROW(readLayoutFile(path), store::RefusedSmallFile) << unreadable.name;
+        EXPECT_EQ(test::whatIsAt(name), before) << unreadable.name;
+    }
 }
 
 TEST(LayoutFile, AMissingFileCannotBeRead) {

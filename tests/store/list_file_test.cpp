@@ -1,8 +1,10 @@
 #include "store/list_file.h"
 
 #include "engine/errors.h"
+#include "store/bounded_file.h"
 #include "test_folder.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/unreadable_small_files.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,22 @@ TEST(ListFile, AMissingFileIsNoListNotAnEmptyOne) {
     EXPECT_FALSE(readListFile(folder.path("result.dat"), codec).has_value());
     folder.write("result.dat", "");
     EXPECT_EQ(readListFile(folder.path("result.dat"), codec), QStringList());
+}
+
+TEST(ListFile, OnlyARegularFileOfAtMost8MbIsRead) {
+    for (const auto& unreadable : test::kUnreadableSmallFiles) {
+        TestFolder folder;
+        const QString path = folder.path("priority.dat");
+        const std::string name = QFile::encodeName(path).toStdString();
+        ASSERT_TRUE(unreadable.make(name)) << unreadable.name;
+        const std::string before = test::whatIsAt(name);
+        EXPECT_EQ(failureOf([&] { readListFile(path, TextCodec()); }),
+                  "Exception: " + name + unreadable.failure)
+            << unreadable.name;
+        // Its own type, so that a caller keeps the file rather than rewriting it.
+        EXPECT_THROW(readListFile(path, TextCodec()), RefusedSmallFile) << unreadable.name;
+        EXPECT_EQ(test::whatIsAt(name), before) << unreadable.name;
+    }
 }
 
 TEST(ListFile, WritingEndsEveryEntryWithCrLf) {

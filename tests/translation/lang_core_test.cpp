@@ -1,5 +1,6 @@
 #include "engine/errors.h"
 #include "tests/support/failure_of.h"
+#include "tests/support/unreadable_small_files.h"
 #include "translation/resource_strings.h"
 #include "translation/tlangcore.h"
 #include "translation/tlangmanager.h"
@@ -186,6 +187,47 @@ TEST_F(LangCoreTest, ALanguageIsChosenByNameIgnoringCaseAndItsFileTranslatesEver
     window.manager.SetCurrentLang("langEnglish");
     EXPECT_EQ(window.form->text("Caption"), "lang window");
     EXPECT_EQ(window.allTranslations, 2);
+}
+
+TEST_F(LangCoreTest, ALanguageFileThatCannotBeReadLeavesNoLanguageAndTheTexts) {
+    int kind = 0;
+    for (const auto& unreadable : test::kUnreadableSmallFiles) {
+        const QString name = QStringLiteral("lang%1").arg(++kind);
+        write(name, "Good.lng", "[Tform]\nCaption='good'\n");
+        const QString refusedFile = folder(name) + "Refused.lng";
+        const std::string refused = QFile::encodeName(refusedFile).toStdString();
+        ASSERT_TRUE(unreadable.make(refused)) << unreadable.name;
+        const std::string before = test::whatIsAt(refused);
+        TLangCore core(folder(name));
+        core.SetCurrentLang("");
+        Window window("Tform");
+        window.manager.SetCurrentLang("Good");
+        ASSERT_EQ(window.form->text("Caption"), "good");
+        const int translations = window.allTranslations;
+
+        EXPECT_EQ(failureOf([&] { window.manager.SetCurrentLang("Refused"); }),
+                  "Exception: " + refused + unreadable.failure)
+            << unreadable.name;
+        EXPECT_EQ(window.manager.CurrentLang(), "") << unreadable.name;
+        EXPECT_EQ(window.form->text("Caption"), "good") << unreadable.name;
+        EXPECT_EQ(window.allTranslations, translations) << unreadable.name;
+        EXPECT_EQ(test::whatIsAt(refused), before) << unreadable.name;
+
+        // Once the file can be read, taking the name again loads it.
+        ASSERT_TRUE(QFile::remove(refusedFile));
+        write(name, "Refused.lng", "[Tform]\nCaption='fixed'\n");
+        window.manager.SetCurrentLang("Refused");
+        EXPECT_EQ(window.form->text("Caption"), "fixed") << unreadable.name;
+    }
+}
+
+TEST_F(LangCoreTest, AStartLanguageThatCannotBeReadLeavesTheCoreWithoutOne) {
+    write("lang", "Deutsch.lng", "");
+    ASSERT_TRUE(test::makeFifo(QFile::encodeName(folder("lang") + "English.lng").toStdString()));
+    const TLangCore core(folder("lang"));
+    EXPECT_EQ(GetLangCore(), &core);
+    EXPECT_EQ(core.CurrentLang(), "");
+    EXPECT_EQ(core.LangCount(), 2);
 }
 
 TEST_F(LangCoreTest, KeysThatLeadNowhereOrAreRefusedArePassedOver) {

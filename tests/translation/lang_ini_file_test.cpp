@@ -1,5 +1,8 @@
 #include "translation/tlanginifile.h"
 
+#include "tests/support/failure_of.h"
+#include "tests/support/unreadable_small_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -66,6 +69,23 @@ TEST_F(LangIniFileTest, DecodesTheCodePage) {
                                "[T]\nk=Schlie\xdf"
                                "en \x80\n");
     EXPECT_EQ(TLangIniFile(file).ReadString("T", "k"), QStringLiteral("Schlie\u00DFen \u20AC"));
+}
+
+TEST_F(LangIniFileTest, OnlyARegularFileOfAtMost8MbIsReadAndNoneIsWrittenInstead) {
+    for (const auto& unreadable : test::kUnreadableSmallFiles) {
+        const QString file = path(QStringLiteral("refused.lng"));
+        const std::string name = QFile::encodeName(file).toStdString();
+        ASSERT_TRUE(unreadable.make(name)) << unreadable.name;
+        const std::string before = test::whatIsAt(name);
+        EXPECT_EQ(test::failureOf([&] {
+                      TLangIniFile ini(file);
+                      ini.WriteString("T", "k", "v");
+                  }),
+                  "Exception: " + name + unreadable.failure)
+            << unreadable.name;
+        EXPECT_EQ(test::whatIsAt(name), before) << unreadable.name;
+        ASSERT_TRUE(QFile::remove(file));
+    }
 }
 
 TEST_F(LangIniFileTest, ReleasingAnUnmodifiedFileWritesNothing) {
