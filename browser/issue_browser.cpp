@@ -10,6 +10,7 @@
 #include "browser/status_colour_delegate.h"
 #include "browser/table_filter.h"
 #include "browser/wheel_arrow_key_filter.h"
+#include "store/code_page_choice.h"
 #include "store/desktop_services.h"
 #include "store/failure_report.h"
 #include "store/issue_schema.h"
@@ -235,8 +236,8 @@ void IssueBrowser::closeDatabase() {
 }
 
 std::unique_ptr<DistinctFieldTexts> IssueBrowser::openMainTable(const QString& path) {
-    codec_ = store::TextCodec(settings_.readString(latin(keys::kSettings), latin(keys::kCodePage),
-                                                   latin(keys::kCodePageDefault)));
+    // A code page that cannot be used was told at start-up; CP1252 stands in.
+    codec_ = store::codePageOfSettings(settings_).codec;
     main_->model().setCodec(codec_);
     sub_->model().setCodec(codec_);
     main_->table().SetDBFFileName(localPath(path));

@@ -41,7 +41,39 @@ ByteReading readByte(iconv_t toUtf32, unsigned char byte) {
     return {static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) | (out[3] << 24))};
 }
 
+// The characters every text the program makes of its own is written in.
+std::string asciiProbe() {
+    std::string text = "\t\n\r";
+    for (char c = 0x20; c < 0x7F; ++c) {
+        text += c;
+    }
+    return text;
+}
+
+// Whether the converter gives `text` back byte for byte, counting what it
+// adds to end in its initial shift state.
+bool convertsUnchanged(iconv_t converter, const std::string& text) {
+    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    std::string in = text;
+    // Room for a byte order mark and four bytes a character, the most any
+    // code page iconv knows takes.
+    char out[1024];
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    const bool converted = ::iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != kFailed &&
+                           ::iconv(converter, nullptr, nullptr, &outPtr, &outLeft) != kFailed;
+    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    return converted && std::string_view(out, static_cast<std::size_t>(outPtr - out)) == text;
+}
+
 }  // namespace
+
+std::string asciiRefusal(const std::string& name) {
+    return "The code page " + name +
+           " cannot be used: it does not hold ASCII characters as single bytes";
+}
 
 std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at++]);
@@ -103,6 +135,8 @@ CodePage::CodePage(const std::string& name)
         }
         throw Exception("Unknown code page \"" + name + "\"");
     }
+    const std::string probe = asciiProbe();
+    holdsAscii_ = convertsUnchanged(encoder_, probe) && convertsUnchanged(decoder_, probe);
     loadSingleByteTables();
 }
 

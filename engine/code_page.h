@@ -60,6 +60,13 @@ class CodePage {
     std::optional<unsigned char> byteOf(char32_t character) const;
     // Whether bytes 0x00 to 0x7F are the ASCII characters.
     bool asciiCompatible() const { return asciiCompatible_; }
+    // Whether the printable ASCII characters, tab, CR and LF are single bytes
+    // of their ASCII values, both ways. Field names, filter texts, line ends
+    // and the notation of language files are written in those bytes, so a code
+    // page without them (UTF-16, UTF-32, EBCDIC) cannot be the program's.
+    // Unlike asciiCompatible, a code page of several bytes per character such
+    // as UTF-8 may hold them.
+    bool holdsAscii() const { return holdsAscii_; }
 
     // Bytes to UTF-8, appended to out.
     void appendUtf8(std::string_view bytes, std::string& out);
@@ -84,9 +91,15 @@ class CodePage {
     iconv_t encoder_;
     bool singleByte_ = false;
     bool asciiCompatible_ = false;
+    bool holdsAscii_ = false;
     std::array<char32_t, 256> characters_{};
     std::array<std::string, 256> utf8_;
     std::unordered_map<char32_t, unsigned char> bytes_;
 };
+
+// The message that refuses a code page whose holdsAscii() is false:
+// "The code page <name> cannot be used: it does not hold ASCII characters as
+// single bytes".
+std::string asciiRefusal(const std::string& name);
 
 }  // namespace quorvel::engine

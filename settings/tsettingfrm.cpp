@@ -7,6 +7,7 @@
 #include "settings/record_navigator.h"
 #include "settings/status_grid_link.h"
 #include "settings/status_table_model.h"
+#include "store/code_page_choice.h"
 #include "store/colour_text.h"
 #include "store/desktop_services.h"
 #include "store/failure_report.h"
@@ -264,10 +265,7 @@ void Tsettingfrm::setVisible(bool visible) {
 }
 
 void Tsettingfrm::loadForShow() {
-    guarded([this] {
-        codec_ = store::TextCodec(settings_.readString(
-            latin(keys::kSettings), latin(keys::kCodePage), latin(keys::kCodePageDefault)));
-    });
+    guarded([this] { codec_ = store::codePageOfSettings(settings_).codec; });
     statusModel_->setCodec(codec_);
     idflag->setText(settings_.readString(latin(keys::kSettings), latin(keys::kIDFlag),
                                          latin(keys::kIDFlagDefault)));

@@ -96,6 +96,10 @@ const QString& TextCodec::codePage() const {
     return tables_->codePage;
 }
 
+bool TextCodec::holdsAscii() const {
+    return tables_->page->holdsAscii();
+}
+
 QString TextCodec::decode(std::string_view bytes) const {
     const Tables& t = *tables_;
     if (t.asciiCompatible && isAscii(bytes)) {

@@ -33,6 +33,9 @@ class TextCodec {
     explicit TextCodec(const QString& codePage = QString::fromLatin1(kDefaultCodePage));
 
     const QString& codePage() const;
+    // Whether the code page holds the printable ASCII characters, tab, CR and
+    // LF as single bytes of their ASCII values (engine::CodePage::holdsAscii).
+    bool holdsAscii() const;
 
     QString decode(std::string_view bytes) const;
     QString decode(const QByteArray& bytes) const {

@@ -79,6 +79,12 @@ int runTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     try {
         ToolOptions options = parseToolArguments(arguments);
         codePage = std::make_unique<engine::CodePage>(options.codePage);
+        if (!codePage->holdsAscii()) {
+            // Field names and filters would not be found in the table's bytes,
+            // and the failure is not to be read in that code page either.
+            codePage.reset();
+            throw Exception(engine::asciiRefusal(options.codePage));
+        }
         runCommand(options, *codePage, out);
         out.flush();
         return kExitSuccess;

@@ -8,6 +8,12 @@ quorvel-dbf count notes.dbf "--filter=TEXT='Café crème, 5 €'"
 quorvel-dbf list notes.dbf --codepage ISO-8859-1
 quorvel-dbf list notes.dbf --codepage CP437
 
+# A code page that does not hold ASCII characters as single bytes would find
+# no field name and parse no filter in the table's bytes: it is refused.
+quorvel-dbf list notes.dbf --codepage UTF-16
+quorvel-dbf count notes.dbf --codepage CP037 "--filter=TEXT='Café crème, 5 €'"
+quorvel-dbf list notes.dbf --codepage UTF-8
+
 # A character the code page cannot hold is refused; nothing is written.
 quorvel-dbf append notes.dbf "TEXT=Жук"
 quorvel-dbf count notes.dbf --all
