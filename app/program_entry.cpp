@@ -2,9 +2,12 @@
 
 #include "app/application_title.h"
 #include "app/application_windows.h"
+#include "app/leftover_sweep.h"
 #include "app/qt_desktop_services.h"
 #include "app/quorvel_application.h"
+#include "app/read_only_notices.h"
 #include "app/tsplashfrm.h"
+#include "store/read_only_notice.h"
 
 #include <memory>
 
@@ -14,6 +17,10 @@ int runProgram(QuorvelApplication& application, const QString& programFolder,
                Tmainfrm::StartupSequence startupSequence) {
     QtDesktopServices services;
     application.setFailureServices(&services);
+    // Files that a write cut short by a kill left behind go before anything
+    // is written again.
+    removeLeftoverTemporaryFiles(programFolder);
+    const store::ReadOnlyNoticeHook readOnlyNotices(readOnlyNoticeBox(services));
 
     auto splash = std::make_unique<Tsplashfrm>();
     splash->showAndPaint();

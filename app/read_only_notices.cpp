@@ -1,0 +1,15 @@
+#include "app/read_only_notices.h"
+
+#include "store/desktop_services.h"
+
+#include <QApplication>
+
+namespace quorvel::app {
+
+std::function<void(const QString& text)> readOnlyNoticeBox(store::DesktopServices& services) {
+    return [&services](const QString& text) {
+        services.showInformation(QApplication::activeWindow(), QStringLiteral("Information"), text);
+    };
+}
+
+}  // namespace quorvel::app
