@@ -51,6 +51,10 @@ bool replaceWithCopy(const QString& source, const QString& target) {
     }
     try {
         store::AtomicFileWriter output(target);
+        if (output.isReadOnly()) {
+            // A copy the user keeps read-only stays as it is, unread.
+            return false;
+        }
         while (!input.atEnd()) {
             const QByteArray block = input.read(kCopyBlock);
             if (block.isEmpty() && input.error() != QFileDevice::NoError) {
@@ -63,10 +67,10 @@ bool replaceWithCopy(const QString& source, const QString& target) {
         if (input.error() != QFileDevice::NoError) {
             return false;
         }
-        output.commit();
-        return true;
+        return output.commit();
     } catch (const Exception&) {
-        // A copy that cannot be written is skipped; the old copy stays.
+        // A copy that cannot be written is skipped; the old copy stays, and
+        // so does a folder, a device or a FIFO where the copy belongs.
         return false;
     }
 }

@@ -30,8 +30,9 @@ QString ensureBackupFolder(const QString& programFolder);
 bool runStartupBackup(store::SettingsFile& settings, const QString& programFolder);
 
 // Copies one file over `target` through a temporary file in the target's
-// folder; the old target stays whole unless the copy is complete. Gives
-// whether it succeeded.
+// folder; the old target stays whole unless the copy is complete. A target
+// that is read-only, or that is no regular file (store/atomic_file.h), is left
+// as it is without a word. Gives whether it succeeded.
 bool replaceWithCopy(const QString& source, const QString& target);
 
 }  // namespace quorvel::app

@@ -1,16 +1,21 @@
 #include "app/startup_backup.h"
 #include "engine/errors.h"
+#include "store/read_only_notice.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "store/write_access.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <functional>
 #include <vector>
 #include "tests/support/failure_of.h"
 #include "tests/support/file_size_limit.h"
@@ -166,6 +171,82 @@ TEST_F(StartupBackupTest, ACopyCutShortByAFullDiskLeavesTheOldCopyWhole) {
     EXPECT_EQ(read("backup/Subdb.dbf"), "small sub");
     EXPECT_EQ(backupEntries(), (QStringList{"Maindb.dbf", "Subdb.dbf"})) << "no partial copy left";
 }
+
+QByteArray bytesAt(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// What lies where the copy of maingrd.dat belongs, which the backup must not
+// replace.
+struct KeptCopyCase {
+    const char* name;
+    // Makes it in the program folder `root` (with a trailing "/"); gives the
+    // path whose kind and content must not change.
+    std::function<QString(const QString& root)> make;
+};
+
+void PrintTo(const KeptCopyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeptBackupCopyTest : public StartupBackupTest,
+                           public ::testing::WithParamInterface<KeptCopyCase> {};
+
+// It is passed over without a word and left as it is, and the other copies
+// are taken.
+TEST_P(KeptBackupCopyTest, IsLeftAsItIsAndTheOthersAreTaken) {
+    write("maingrd.dat", "new layout");
+    write("subgrd.dat", "new sub layout");
+    const QString kept = GetParam().make(dir.path() + u'/');
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &before), 0);
+    const bool regular = S_ISREG(before.st_mode);
+    const QByteArray keptBytes = regular ? bytesAt(kept) : QByteArray();
+    const QString readOnlyCopy = path("backup/maingrd.dat");
+    const quorvel::store::ScopedWriteAccessCheck readOnly(
+        [&](const QString& file) { return file != readOnlyCopy; });
+    QStringList notices;
+    const quorvel::store::ReadOnlyNoticeHook hook([&](const QString& text) { notices << text; });
+    SettingsFile file = settings();
+
+    EXPECT_TRUE(runStartupBackup(file, dir.path() + u'/'));
+
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    if (regular) {
+        EXPECT_EQ(bytesAt(kept), keptBytes);
+    }
+    EXPECT_EQ(read("backup/subgrd.dat"), "new sub layout");
+    EXPECT_EQ(notices, QStringList{});
+    EXPECT_EQ(backupEntries(), (QStringList{"maingrd.dat", "subgrd.dat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KeptBackupCopyTest,
+    ::testing::Values(
+        KeptCopyCase{"link_to_a_fifo",
+                     [](const QString& root) {
+                         EXPECT_EQ(::mkfifo(QFile::encodeName(root + "fifo").constData(), 0600), 0);
+                         EXPECT_TRUE(QFile::link(root + "fifo", root + "backup/maingrd.dat"));
+                         return root + "fifo";
+                     }},
+        KeptCopyCase{"link_to_dev_null",
+                     [](const QString& root) {
+                         EXPECT_TRUE(QFile::link("/dev/null", root + "backup/maingrd.dat"));
+                         return QString("/dev/null");
+                     }},
+        KeptCopyCase{"read_only_copy",
+                     [](const QString& root) {
+                         QFile copy(root + "backup/maingrd.dat");
+                         EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+                         copy.write("old layout");
+                         return copy.fileName();
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupBackupTest, ARefusedCounterWriteIsRaised) {
     write("blocker", "a file where a folder should be");
