@@ -29,7 +29,10 @@ QString KeptList::path(const QString& programFolder) const {
 }
 
 void KeptList::reload(const QString& programFolder, const store::TextCodec& codec) {
+    // Until a read succeeds, the kept list may hold less than the file.
+    fileUnread_ = true;
     std::optional<QStringList> lines = store::readListFile(path(programFolder), codec);
+    fileUnread_ = false;
     if (!lines) {
         return;
     }
@@ -39,7 +42,7 @@ void KeptList::reload(const QString& programFolder, const store::TextCodec& code
 
 void KeptList::learn(const QString& programFolder, const store::TextCodec& codec) {
     const QString text = box_.currentText();
-    if (text.isEmpty() || containsIgnoringCase(entries_, text)) {
+    if (fileUnread_ || text.isEmpty() || containsIgnoringCase(entries_, text)) {
         return;
     }
     entries_.append(text);

@@ -31,14 +31,17 @@ class KeptList {
 
     // The show step: when the file exists, its lines replace the kept list and
     // the box's drop-down list; the box's text stays. A missing file leaves both
-    // as they were. An unreadable file is raised.
+    // as they were. A file that cannot be read (store::readListFile) is raised,
+    // and learning stops until a show reads the file again.
     void reload(const QString& programFolder, const store::TextCodec& codec);
 
     // OK's learning step: a non-empty box text that the kept list lacks
     // (ignoring letter case) is appended to the kept list and the drop-down list,
     // and the whole kept list is written to the file. A refused write raises
     // quorvel::Exception("Cannot create file <path>") and takes the value back
-    // out of both lists, so that the next learning tries the file again.
+    // out of both lists, so that the next learning tries the file again. After
+    // a reload that could not read the file nothing is learned, so the file is
+    // never rewritten from less than it holds.
     void learn(const QString& programFolder, const store::TextCodec& codec);
 
   private:
@@ -47,6 +50,7 @@ class KeptList {
     QString fileName_;
     QComboBox& box_;
     QStringList entries_;
+    bool fileUnread_ = false;
 };
 
 }  // namespace quorvel::editors

@@ -6,6 +6,7 @@
 #include "store/settings_keys.h"
 #include "sub_editor_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/unreadable_small_files.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -132,6 +133,8 @@ class SubIssueEditorTest : public QObject {
     void okLearnsANewPriorityIntoACrLfFile_data();
     void okLearnsANewPriorityIntoACrLfFile();
     void unwritablePriorityFileIsReportedAfterTheRecordIsPosted();
+    void aPriorityFileThatCannotBeReadIsToldAndNeverRewritten_data();
+    void aPriorityFileThatCannotBeReadIsToldAndNeverRewritten();
     void editOfASubIssueThatLeftTheViewIsRefused();
 
     // Attachment browse and Delete
@@ -864,8 +867,10 @@ void SubIssueEditorTest::okLearnsANewPriorityIntoACrLfFile() {
 
 void SubIssueEditorTest::unwritablePriorityFileIsReportedAfterTheRecordIsPosted() {
     Tsubissuefrm& editor = f_->editor;
-    // A folder where the file should be: it can be neither read nor replaced.
-    QVERIFY(QDir(f_->programFolder).mkdir("priority.dat"));
+    // A link into a folder that does not exist: it reads as no file, and no
+    // file can be made where it leads.
+    QVERIFY(
+        QFile::link(f_->programFolder + "gone/priority.dat", f_->programFolder + "priority.dat"));
     open(EditorMode::Add);
     typeInto(editor.ed_subject, "Posted anyway");
     typeInto(editor.cb_priority, "Urgent");
@@ -882,7 +887,7 @@ void SubIssueEditorTest::unwritablePriorityFileIsReportedAfterTheRecordIsPosted(
     QVERIFY(editor.isVisible());
     QVERIFY(!editor.ed_subject->isEnabled());
     QCOMPARE(editor.cb_priority->currentText(), QString("Urgent"));
-    QVERIFY(QDir(f_->programFolder + "priority.dat").removeRecursively());
+    QVERIFY(QFile::remove(f_->programFolder + "priority.dat"));
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QVERIFY(!editor.isVisible());
     QCOMPARE(f_->subdb.RecordCount(), 5u);
@@ -890,6 +895,42 @@ void SubIssueEditorTest::unwritablePriorityFileIsReportedAfterTheRecordIsPosted(
     // The next showing starts with every input open again.
     open(EditorMode::Add);
     QVERIFY(editor.ed_subject->isEnabled());
+}
+
+void SubIssueEditorTest::aPriorityFileThatCannotBeReadIsToldAndNeverRewritten_data() {
+    QTest::addColumn<int>("kind");
+    int kind = 0;
+    for (const auto& unreadable : test::kUnreadableSmallFiles) {
+        QTest::newRow(unreadable.name) << kind++;
+    }
+}
+
+void SubIssueEditorTest::aPriorityFileThatCannotBeReadIsToldAndNeverRewritten() {
+    QFETCH(int, kind);
+    const test::UnreadableSmallFile& unreadable = test::kUnreadableSmallFiles[kind];
+    Tsubissuefrm& editor = f_->editor;
+    // A first show keeps the entries of a file that could be read.
+    f_->writeList("priority.dat", "High\r\n");
+    open(EditorMode::Add);
+    editor.reject();
+    const QString path = f_->programFolder + "priority.dat";
+    const std::string name = QFile::encodeName(path).toStdString();
+    QVERIFY(QFile::remove(path));
+    QVERIFY(unreadable.make(name));
+    const std::string before = test::whatIsAt(name);
+
+    open(EditorMode::Add);
+    QCOMPARE(f_->services.callsNamed("showError").size(), 1);
+    QCOMPARE(f_->services.callsNamed("showError").first().arguments.at(1),
+             QString::fromStdString("Exception: " + name + unreadable.failure));
+    typeInto(editor.ed_subject, "Posted anyway");
+    typeInto(editor.cb_priority, "Urgent");
+    typeInto(editor.cb_status, "Open");
+    QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(f_->subRecord(5).at(st::PRIORITY), std::string("Urgent"));
+    QCOMPARE(f_->services.callsNamed("showError").size(), 1);
+    QCOMPARE(test::whatIsAt(name), before);
 }
 
 void SubIssueEditorTest::editOfASubIssueThatLeftTheViewIsRefused() {
