@@ -83,13 +83,13 @@ GridSideControls subControls(const BrowserWidgets& w) {
             w.Delete2,      w.Openattachment2, w.TableSetup2,    w.Export2};
 }
 
-// A table without the fields the program reads by position is closed again at
-// once, before a click or an editor reads a field of it; it was only read, so
-// its file stays as it was.
-void requireLayout(GridSide& side, std::span<const store::FieldDefinition> layout,
+// A table that lacks a field the program reads is closed again at once,
+// before a click or an editor reaches past its last field; it was only read,
+// so its file stays as it was.
+void requireFields(GridSide& side, std::span<const store::FieldDefinition> layout,
                    const QString& path) {
     try {
-        checkIssueTableLayout(side.table(), layout, QFileInfo(path).fileName());
+        checkIssueTableFields(side.table(), layout, QFileInfo(path).fileName());
     } catch (...) {
         // The closing's own failure would hide which field is missing.
         static_cast<void>(side.close());
@@ -248,7 +248,7 @@ std::unique_ptr<DistinctFieldTexts> IssueBrowser::openMainTable(const QString& p
         GatheringScope gathering(main_->model(), *products);
         main_->table().Open();
     }
-    requireLayout(*main_, mt::kFields, path);
+    requireFields(*main_, mt::kFields, path);
     w_.dblocation->setText(path);
     return products;
 }
@@ -261,7 +261,7 @@ void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown su
         engine::TDbfNtxTable& subdb = sub_->table();
         subdb.SetDBFFileName(localPath(subPath));
         subdb.Open();
-        requireLayout(*sub_, st::kFields, subPath);
+        requireFields(*sub_, st::kFields, subPath);
         if (subIssues == SubIssuesShown::None) {
             applyFilter(subdb, codec_, latin(kStartupSubIssuesFilter));
         }

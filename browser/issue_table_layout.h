@@ -12,14 +12,15 @@ class TDbfTable;
 
 namespace quorvel::browser {
 
-// Checks that an open issue table holds every field of its layout at the
-// layout's position. The program reads and writes these fields by position, so
-// a table that lacks one, or holds it elsewhere, would show one field's text
-// under another's name and write a subject into a date. Fields behind the
-// layout's last one are allowed and left alone. Throws quorvel::Exception
-// naming the file and the first field that is wrong, as in "Maindb.dbf has no
+// Checks that an open issue table has every field of its layout, by name in
+// any letter case. The program reads and writes the fields by position, so a
+// table with fewer fields fails at the first click or edit that reaches past
+// its last one, and the filters name PRODUCT and ISSUEID. A table made
+// elsewhere whose fields stand in another order, or that has further fields,
+// is accepted and read by position. Throws quorvel::Exception naming the file
+// and the first field of the layout that it lacks, as in "Maindb.dbf has no
 // field SUBJECT"; reads only the table's field list.
-void checkIssueTableLayout(const engine::TDbfTable& table,
+void checkIssueTableFields(const engine::TDbfTable& table,
                            std::span<const store::FieldDefinition> layout, const QString& fileName);
 
 }  // namespace quorvel::browser

@@ -49,7 +49,7 @@ struct LayoutCase {
 
 class IssueTableLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(IssueTableLayoutTest, NamesTheFileAndTheFieldItLacks) {
+TEST_P(IssueTableLayoutTest, NamesTheFileAndTheFirstFieldItLacks) {
     namespace mt = store::main_table;
     const LayoutCase& c = GetParam();
     QTemporaryDir folder;
@@ -64,44 +64,51 @@ TEST_P(IssueTableLayoutTest, NamesTheFileAndTheFieldItLacks) {
     const std::span<const store::FieldDefinition> layout =
         c.mainTable ? std::span<const store::FieldDefinition>(mt::kFields)
                     : std::span<const store::FieldDefinition>(store::sub_table::kFields);
-    EXPECT_EQ(test::failureOf([&] { checkIssueTableLayout(table, layout, file); }), c.failure);
+    EXPECT_EQ(test::failureOf([&] { checkIssueTableFields(table, layout, file); }), c.failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, IssueTableLayoutTest,
-    ::testing::Values(LayoutCase{"main_as_laid_out", true, mainFields(), ""},
-                      LayoutCase{"sub_as_laid_out", false, subFields(), ""},
-                      LayoutCase{"names_in_lower_case", true,
-                                 changed(mainFields(),
-                                         [](Fields& f) {
-                                             f[4].name = "subject";
-                                             f[24].name = "reminderon";
-                                         }),
-                                 ""},
-                      LayoutCase{"a_field_behind_the_last", true,
-                                 changed(mainFields(),
-                                         [](Fields& f) {
-                                             f.push_back({"NOTES", 'C', 40});
-                                         }),
-                                 ""},
-                      LayoutCase{"subject_missing", true, without(mainFields(), 4),
-                                 "Exception: Maindb.dbf has no field SUBJECT"},
-                      LayoutCase{"only_the_first_four_fields", true,
-                                 changed(mainFields(), [](Fields& f) { f.resize(4); }),
-                                 "Exception: Maindb.dbf has no field SUBJECT"},
-                      LayoutCase{"last_field_missing", true, without(mainFields(), 24),
-                                 "Exception: Maindb.dbf has no field REMINDERON"},
-                      LayoutCase{"subject_renamed", true,
-                                 changed(mainFields(), [](Fields& f) { f[4].name = "TITLE"; }),
-                                 "Exception: Maindb.dbf has no field SUBJECT"},
-                      LayoutCase{
-                          "subject_and_details_swapped", true,
-                          changed(mainFields(), [](Fields& f) { std::swap(f[4], f[5]); }),
-                          "Exception: Maindb.dbf has the field SUBJECT at position 6 instead of 5"},
-                      LayoutCase{"sub_status_missing", false, without(subFields(), 10),
-                                 "Exception: Subdb.dbf has no field STATUS"},
-                      LayoutCase{"main_table_given_as_sub_table", false, mainFields(),
-                                 "Exception: Subdb.dbf has no field SUBID"}),
+    ::testing::Values(
+        LayoutCase{"main_as_laid_out", true, mainFields(), ""},
+        LayoutCase{"sub_as_laid_out", false, subFields(), ""},
+        LayoutCase{"names_in_lower_case", true,
+                   changed(mainFields(),
+                           [](Fields& f) {
+                               f[4].name = "subject";
+                               f[24].name = "reminderon";
+                           }),
+                   ""},
+        LayoutCase{"a_field_behind_the_last", true,
+                   changed(mainFields(),
+                           [](Fields& f) {
+                               f.push_back({"NOTES", 'C', 40});
+                           }),
+                   ""},
+        LayoutCase{"subject_missing", true, without(mainFields(), 4),
+                   "Exception: Maindb.dbf has no field SUBJECT"},
+        LayoutCase{"only_the_first_four_fields", true,
+                   changed(mainFields(), [](Fields& f) { f.resize(4); }),
+                   "Exception: Maindb.dbf has no field SUBJECT"},
+        LayoutCase{"last_field_missing", true, without(mainFields(), 24),
+                   "Exception: Maindb.dbf has no field REMINDERON"},
+        LayoutCase{"subject_renamed", true,
+                   changed(mainFields(), [](Fields& f) { f[4].name = "TITLE"; }),
+                   "Exception: Maindb.dbf has no field SUBJECT"},
+        LayoutCase{"subject_and_details_swapped", true,
+                   changed(mainFields(), [](Fields& f) { std::swap(f[4], f[5]); }), ""},
+        LayoutCase{"sub_status_missing", false, without(subFields(), 10),
+                   "Exception: Subdb.dbf has no field STATUS"},
+        LayoutCase{"details_and_subject_missing", true, without(without(mainFields(), 5), 4),
+                   "Exception: Maindb.dbf has no field SUBJECT"},
+        LayoutCase{
+            "in_reverse_order_without_status", true,
+            changed(without(mainFields(), 18), [](Fields& f) { std::reverse(f.begin(), f.end()); }),
+            "Exception: Maindb.dbf has no field STATUS"},
+        LayoutCase{"main_table_given_as_sub_table", false, mainFields(),
+                   "Exception: Subdb.dbf has no field SUBID"},
+        LayoutCase{"sub_table_given_as_main_table", true, subFields(),
+                   "Exception: Maindb.dbf has no field PRODUCT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A database whose main or sub-issue table lacks a field the program reads by
-// position is refused at its opening, with a message naming the file and the
-// field, and both files stay byte for byte as they were.
+// A database whose main or sub-issue table lacks a field the program reads is
+// refused at its opening, with a message naming the file and the field, and
+// both files stay byte for byte as they were.
 
 #include "browser_harness.h"
 #include "issue_tables_fixture.h"
@@ -59,10 +59,9 @@ const std::vector<WrongTableCase>& cases() {
         {"main table of four fields, reopening", Route::Reopening,
          changed(mt::kFields, [](Fields& f) { f.resize(4); }), changed(st::kFields),
          "Exception: Maindb.dbf has no field SUBJECT", false},
-        {"main table with STATUS and RESULT swapped, Open Database", Route::OpenDatabase,
-         changed(mt::kFields, [](Fields& f) { std::swap(f[mt::RESULT], f[mt::STATUS]); }),
-         changed(st::kFields),
-         "Exception: Maindb.dbf has the field RESULT at position 19 instead of 18", false},
+        {"main table whose SUBJECT is called TITLE, Open Database", Route::OpenDatabase,
+         changed(mt::kFields, [](Fields& f) { f[mt::SUBJECT].name = "TITLE"; }),
+         changed(st::kFields), "Exception: Maindb.dbf has no field SUBJECT", false},
         {"sub table without STATUS, Open Database", Route::OpenDatabase, changed(mt::kFields),
          changed(st::kFields, [](Fields& f) { f.erase(f.begin() + st::STATUS); }),
          "Exception: Subdb.dbf has no field STATUS", true},

@@ -296,11 +296,13 @@ void FailingFilterTest::aSubIssueFilterFailingOnAClickIsReportedAndSwitchedOff()
     folder.mkdir(QStringLiteral("other"));
     quorvel::session_testing::createMainTable(folder.path(QStringLiteral("other/Maindb.dbf")),
                                               {{"m1", "Editor", "Open"}, {"m2", "Viewer", "Open"}});
-    const std::array<quorvel::store::FieldDefinition, 2> subFields{
-        {{"SUBID", 'C', 10}, {"ISSUEID", 'N', 5}}};
-    quorvel::session_testing::createTable(
-        folder.path(QStringLiteral("other/Subdb.dbf")), subFields,
-        {{{0, "s1"}, {1, "1"}}, {{0, "s2"}}, {{0, "s3"}, {1, "2"}}});
+    namespace st = quorvel::store::sub_table;
+    std::array<quorvel::store::FieldDefinition, st::kFields.size()> subFields = st::kFields;
+    subFields[st::ISSUEID] = {"ISSUEID", 'N', 5};
+    quorvel::session_testing::createTable(folder.path(QStringLiteral("other/Subdb.dbf")), subFields,
+                                          {{{st::SUBID, "s1"}, {st::ISSUEID, "1"}},
+                                           {{st::SUBID, "s2"}},
+                                           {{st::SUBID, "s3"}, {st::ISSUEID, "2"}}});
     folder.write("Quorvel.ini", "[Settings]\nOpenSite=1\n");
     ApplicationWindows windows = startProgram(folder);
     Tmainfrm& window = *windows.mainfrm;
