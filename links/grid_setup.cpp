@@ -3,6 +3,8 @@
 #include "links/column_layout_file.h"
 #include "links/grid_columns.h"
 #include "links/tsetdbgriddialog.h"
+#include "store/bounded_file.h"
+#include "store/plain_tool_tip.h"
 #include "store/program_folder.h"
 
 #include <QFileInfo>
@@ -88,17 +90,24 @@ void GridSetup::setUp(GridColumns& columns, const char* fileName) {
     }
     columns.apply(layout);
     save(columns, fileName);
+    unreadFiles_.removeAll(&columns);
 }
 
 void GridSetup::save(GridColumns& columns, const char* fileName) {
     writeLayoutFile(layoutPath(programFolder_, fileName), columns.currentLayout());
 }
 
+bool GridSetup::keepsUnreadFile(const GridColumns& columns, const char* fileName) const {
+    // A file the user has taken away meanwhile holds nothing to keep.
+    return unreadFiles_.contains(&columns) &&
+           QFileInfo::exists(layoutPath(programFolder_, fileName));
+}
+
 void GridSetup::saveLayouts() {
-    if (main_->tableOpen()) {
+    if (main_->tableOpen() && !keepsUnreadFile(*main_, kMainLayoutFile)) {
         save(*main_, kMainLayoutFile);
     }
-    if (sub_->tableOpen()) {
+    if (sub_->tableOpen() && !keepsUnreadFile(*sub_, kSubLayoutFile)) {
         save(*sub_, kSubLayoutFile);
     }
 }
@@ -125,9 +134,13 @@ void GridSetup::loadLayout(QTableView& grid, const QString& layoutFile) {
         passedOver_.clear();
         QMetaObject::invokeMethod(this, &GridSetup::showLoadReport, Qt::QueuedConnection);
     }
+    unreadFiles_.removeAll(columns);
     try {
         columns->apply(readLayoutFile(layoutFile));
     } catch (const std::exception& failure) {
+        if (dynamic_cast<const store::RefusedSmallFile*>(&failure) != nullptr) {
+            unreadFiles_.append(columns);
+        }
         columns->showDefaultColumns();
         passedOver_ << QFileInfo(layoutFile).fileName() + QStringLiteral(": ") +
                            QString::fromUtf8(failure.what());
@@ -138,7 +151,7 @@ void GridSetup::showLoadReport() {
     reportPending_ = false;
     const QString text = passedOverMessage(passedOver_);
     message_->setText(text);
-    message_->setToolTip(text);
+    message_->setToolTip(store::plainToolTip(text));
     message_->setVisible(!text.isEmpty());
 }
 

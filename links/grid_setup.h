@@ -32,8 +32,11 @@ class GridColumns;
 //
 // A layout file that is broken, or names a field the table lacks, is passed
 // over: that grid shows its default columns, and one message in the status bar
-// names every file passed over while a database opened. Saving a layout
-// replaces its file atomically; a refused write is raised to the caller.
+// names every file passed over while a database opened. A layout file that was
+// not read at all (not a regular file, too large, unreadable) is not saved at
+// Close and Exit either, so what it holds is never lost; the OK of "Table
+// Setup" replaces it, as the user then asks. Saving a layout replaces its file
+// atomically; a refused write is raised to the caller.
 class GridSetup : public QObject {
     Q_OBJECT
   public:
@@ -61,7 +64,8 @@ class GridSetup : public QObject {
     // database. Never throws: a file that cannot be used is passed over.
     void loadLayout(QTableView& grid, const QString& layoutFile);
 
-    // Close and Exit: saves the layout of each grid whose table is open.
+    // Close and Exit: saves the layout of each grid whose table is open, unless
+    // its file was refused at the last load.
     void saveLayouts();
 
     GridColumns& mainColumns() { return *main_; }
@@ -74,6 +78,9 @@ class GridSetup : public QObject {
     void setUp(GridColumns& columns, const char* fileName);
     void save(GridColumns& columns, const char* fileName);
     GridColumns* columnsOf(const QTableView& grid);
+    // Whether the grid's layout file was refused at the last load and is still
+    // there, so that Close and Exit leave it alone.
+    bool keepsUnreadFile(const GridColumns& columns, const char* fileName) const;
     void showLoadReport();
 
     QWidget& window_;
@@ -87,6 +94,8 @@ class GridSetup : public QObject {
     // goes out once the opening's loads are done.
     QStringList passedOver_;
     bool reportPending_ = false;
+    // The grids whose layout file was refused at the last load.
+    QList<const GridColumns*> unreadFiles_;
 };
 
 // The status bar's text for layout files passed over ("maingrd.dat: line 3:
