@@ -3,7 +3,7 @@
 #include "browser/distinct_field_texts.h"
 #include "browser/filter_text.h"
 #include "browser/issue_grid_look.h"
-#include "browser/issue_table_layout.h"
+#include "browser/issue_table_fields.h"
 #include "browser/issue_table_model.h"
 #include "browser/issue_table_settings.h"
 #include "browser/last_used_path.h"
@@ -282,9 +282,7 @@ void IssueBrowser::loadColumnLayouts() {
                                                            {w_.subgrid, store::kSubLayoutFile}};
     for (const auto& [grid, name] : layouts) {
         const QString file = store::findIgnoringCase(programFolder_, latin(name));
-        // Anything there, not only a regular file, so that a FIFO or a link to
-        // a device is told and kept rather than silently replaced at Close.
-        if (QFileInfo::exists(file)) {
+        if (QFileInfo(file).isFile()) {
             layoutLoader_(*grid, file);
         }
     }

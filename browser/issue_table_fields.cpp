@@ -1,4 +1,4 @@
-#include "browser/issue_table_layout.h"
+#include "browser/issue_table_fields.h"
 
 #include "engine/dbf_table.h"
 #include "engine/errors.h"

@@ -1,4 +1,4 @@
-#include "browser/issue_table_layout.h"
+#include "browser/issue_table_fields.h"
 #include "engine/dbf_table.h"
 #include "issue_tables_fixture.h"
 #include "tests/support/failure_of.h"
@@ -40,18 +40,18 @@ Fields without(Fields fields, int position) {
     return fields;
 }
 
-struct LayoutCase {
+struct FieldsCase {
     const char* name;
     bool mainTable;  // else the sub-issue table
     Fields tableFields;
     const char* failure;  // "" when the table is accepted
 };
 
-class IssueTableLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+class IssueTableFieldsTest : public ::testing::TestWithParam<FieldsCase> {};
 
-TEST_P(IssueTableLayoutTest, NamesTheFileAndTheFirstFieldItLacks) {
+TEST_P(IssueTableFieldsTest, NamesTheFileAndTheFirstFieldItLacks) {
     namespace mt = store::main_table;
-    const LayoutCase& c = GetParam();
+    const FieldsCase& c = GetParam();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString file = c.mainTable ? QStringLiteral("Maindb.dbf") : QStringLiteral("Subdb.dbf");
@@ -68,46 +68,46 @@ TEST_P(IssueTableLayoutTest, NamesTheFileAndTheFirstFieldItLacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tables, IssueTableLayoutTest,
+    Tables, IssueTableFieldsTest,
     ::testing::Values(
-        LayoutCase{"main_as_laid_out", true, mainFields(), ""},
-        LayoutCase{"sub_as_laid_out", false, subFields(), ""},
-        LayoutCase{"names_in_lower_case", true,
+        FieldsCase{"main_as_laid_out", true, mainFields(), ""},
+        FieldsCase{"sub_as_laid_out", false, subFields(), ""},
+        FieldsCase{"names_in_lower_case", true,
                    changed(mainFields(),
                            [](Fields& f) {
                                f[4].name = "subject";
                                f[24].name = "reminderon";
                            }),
                    ""},
-        LayoutCase{"a_field_behind_the_last", true,
+        FieldsCase{"a_field_behind_the_last", true,
                    changed(mainFields(),
                            [](Fields& f) {
                                f.push_back({"NOTES", 'C', 40});
                            }),
                    ""},
-        LayoutCase{"subject_missing", true, without(mainFields(), 4),
+        FieldsCase{"subject_missing", true, without(mainFields(), 4),
                    "Exception: Maindb.dbf has no field SUBJECT"},
-        LayoutCase{"only_the_first_four_fields", true,
+        FieldsCase{"only_the_first_four_fields", true,
                    changed(mainFields(), [](Fields& f) { f.resize(4); }),
                    "Exception: Maindb.dbf has no field SUBJECT"},
-        LayoutCase{"last_field_missing", true, without(mainFields(), 24),
+        FieldsCase{"last_field_missing", true, without(mainFields(), 24),
                    "Exception: Maindb.dbf has no field REMINDERON"},
-        LayoutCase{"subject_renamed", true,
+        FieldsCase{"subject_renamed", true,
                    changed(mainFields(), [](Fields& f) { f[4].name = "TITLE"; }),
                    "Exception: Maindb.dbf has no field SUBJECT"},
-        LayoutCase{"subject_and_details_swapped", true,
+        FieldsCase{"subject_and_details_swapped", true,
                    changed(mainFields(), [](Fields& f) { std::swap(f[4], f[5]); }), ""},
-        LayoutCase{"sub_status_missing", false, without(subFields(), 10),
+        FieldsCase{"sub_status_missing", false, without(subFields(), 10),
                    "Exception: Subdb.dbf has no field STATUS"},
-        LayoutCase{"details_and_subject_missing", true, without(without(mainFields(), 5), 4),
+        FieldsCase{"details_and_subject_missing", true, without(without(mainFields(), 5), 4),
                    "Exception: Maindb.dbf has no field SUBJECT"},
-        LayoutCase{
+        FieldsCase{
             "in_reverse_order_without_status", true,
             changed(without(mainFields(), 18), [](Fields& f) { std::reverse(f.begin(), f.end()); }),
             "Exception: Maindb.dbf has no field STATUS"},
-        LayoutCase{"main_table_given_as_sub_table", false, mainFields(),
+        FieldsCase{"main_table_given_as_sub_table", false, mainFields(),
                    "Exception: Subdb.dbf has no field SUBID"},
-        LayoutCase{"sub_table_given_as_main_table", true, subFields(),
+        FieldsCase{"sub_table_given_as_main_table", true, subFields(),
                    "Exception: Maindb.dbf has no field PRODUCT"}),
     [](const auto& info) { return std::string(info.param.name); });
 
