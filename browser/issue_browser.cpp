@@ -282,7 +282,9 @@ void IssueBrowser::loadColumnLayouts() {
                                                            {w_.subgrid, store::kSubLayoutFile}};
     for (const auto& [grid, name] : layouts) {
         const QString file = store::findIgnoringCase(programFolder_, latin(name));
-        if (QFileInfo(file).isFile()) {
+        // Anything there, not only a regular file, so that a FIFO or a link to
+        // a device is told and kept rather than silently replaced at Close.
+        if (QFileInfo::exists(file)) {
             layoutLoader_(*grid, file);
         }
     }
