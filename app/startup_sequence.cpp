@@ -8,15 +8,18 @@
 #include "app/window_placement.h"
 #include "browser/issue_browser.h"
 #include "browser/last_used_path.h"
+#include "engine/errors.h"
 #include "links/website.h"
+#include "store/bounded_file.h"
+#include "store/code_page_choice.h"
 #include "store/desktop_services.h"
+#include "store/failure_report.h"
 #include "store/issue_schema.h"
 #include "store/latin.h"
 #include "store/list_file.h"
 #include "store/program_folder.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
-#include "store/text_codec.h"
 #include "translation/tlangcore.h"
 #include "translation/tlangmanager.h"
 
@@ -44,6 +47,12 @@ bool isFile(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
+// Anything at the path, so that a language file that is not a regular one is
+// read, refused and told rather than taken for a missing one.
+bool exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
 // The window's own message line, so a language file's translation is shown.
 QString missingDatabaseMessage(const Tmainfrm& window) {
     return window.messages.isEmpty() ? latin(kMissingDatabaseMessage) : window.messages.first();
@@ -51,32 +60,60 @@ QString missingDatabaseMessage(const Tmainfrm& window) {
 
 }  // namespace
 
-void selectLanguage(translation::TLangManager& languages, const store::SettingsFile& settings,
-                    const QString& programFolder) {
-    const QString language =
-        settings.readString(keys::kSettings, keys::kLanguage, latin(keys::kLanguageDefault));
-    if (translation::TLangCore* core = translation::GetLangCore()) {
-        core->SetCodePage(
-            settings.readString(keys::kSettings, keys::kCodePage, latin(keys::kCodePageDefault)));
-    }
-    const QString folder = store::withTrailingSeparator(
-        store::findIgnoringCase(programFolder, latin(kLanguagesFolder)));
-    languages.SetLangsDir(folder);
-    const qsizetype extension = qsizetype(sizeof kLanguageFileExtension) - 1;
-    if (!language.isEmpty() && isFile(store::findIgnoringCase(folder, language))) {
-        languages.SetCurrentLang(language.chopped(std::min(extension, language.size())));
-    } else if (isFile(store::findIgnoringCase(
-                   folder, latin(kFallbackLanguage) + latin(kLanguageFileExtension)))) {
-        languages.SetCurrentLang(latin(kFallbackLanguage));
+void reportUnusableCodePage(const store::SettingsFile& settings, const FailureReport& report) {
+    const store::CodePageChoice codePage = store::codePageOfSettings(settings);
+    if (!codePage.refusal.isEmpty()) {
+        report(Exception(codePage.refusal.toStdString()));
     }
 }
 
-void loadServerList(Tmainfrm& window) {
+void selectLanguage(translation::TLangManager& languages, const store::SettingsFile& settings,
+                    const QString& programFolder, const FailureReport& report) {
+    const QString language =
+        settings.readString(keys::kSettings, keys::kLanguage, latin(keys::kLanguageDefault));
+    if (translation::TLangCore* core = translation::GetLangCore()) {
+        core->SetCodePage(store::codePageOfSettings(settings).codec.codePage());
+    }
+    // Taking the folder already loads a language (the first one found when
+    // the current one is not there), so both steps may meet a file that cannot
+    // be read; one that both meet is told once.
+    QStringList told;
+    const auto passOver = [&](const auto& step) {
+        try {
+            step();
+        } catch (const store::RefusedSmallFile& failure) {
+            const QString message = QString::fromUtf8(failure.what());
+            if (!told.contains(message)) {
+                told << message;
+                report(failure);
+            }
+        }
+    };
+    const QString folder = store::withTrailingSeparator(
+        store::findIgnoringCase(programFolder, latin(kLanguagesFolder)));
+    passOver([&] { languages.SetLangsDir(folder); });
+    const qsizetype extension = qsizetype(sizeof kLanguageFileExtension) - 1;
+    if (!language.isEmpty() && exists(store::findIgnoringCase(folder, language))) {
+        passOver([&] {
+            languages.SetCurrentLang(language.chopped(std::min(extension, language.size())));
+        });
+    } else if (exists(store::findIgnoringCase(
+                   folder, latin(kFallbackLanguage) + latin(kLanguageFileExtension)))) {
+        passOver([&] { languages.SetCurrentLang(latin(kFallbackLanguage)); });
+    }
+}
+
+void loadServerList(Tmainfrm& window, const FailureReport& report) {
     window.serverlist->clear();
     const QString path = store::findIgnoringCase(window.programFolder(), latin(kServerListFile));
-    const store::TextCodec codec(window.settingsFile().readString(keys::kSettings, keys::kCodePage,
-                                                                  latin(keys::kCodePageDefault)));
-    const std::optional<QStringList> servers = store::readListFile(path, codec);
+    const store::TextCodec codec = store::codePageOfSettings(window.settingsFile()).codec;
+    std::optional<QStringList> servers;
+    try {
+        servers = store::readListFile(path, codec);
+    } catch (const store::RefusedSmallFile& failure) {
+        // The update button is the only thing that needs the list.
+        report(failure);
+    }
     if (servers) {
         window.serverlist->addItems(*servers);
     }
@@ -130,14 +167,19 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
     store::SettingsFile& settings = window.settingsFile();
     const QString& programFolder = window.programFolder();
 
-    selectLanguage(languages, settings, programFolder);
+    const FailureReport report = [&window](const std::exception& failure) {
+        store::reportFailure(window.desktopServices(), &window, failure);
+    };
+
+    reportUnusableCodePage(settings, report);
+    selectLanguage(languages, settings, programFolder, report);
     restoreWindowBounds(window, settings);
     window.setLogOnName(window.desktopServices().logOnName());
     window.statusPanel(browser::kProgramFolderPanel)->setText(programFolder);
     restoreMaximized(window, settings);
     restorePanelSizes(window, settings);
     restoreLowerPanel(window, settings);
-    loadServerList(window);
+    loadServerList(window, report);
     ensureBackupFolder(programFolder);
     runStartupBackup(settings, programFolder);
     detectFirstStart(settings, programFolder);

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <exception>
+#include <functional>
+
 namespace quorvel::browser {
 class IssueBrowser;
 }
@@ -36,16 +39,28 @@ Tmainfrm::StartupSequence programStartupSequence();
 
 // The steps that stand on their own, in the order the sequence runs them.
 
+// How a step tells a failure it goes on after: in the error box the sequence
+// shows its own failure in.
+using FailureReport = std::function<void(const std::exception&)>;
+
+// Tells, once per run, that the settings' `CodePage` cannot be used and that
+// CP1252 stands in for it (store/code_page_choice.h); the sequence goes on. An
+// unknown code page fails the sequence.
+void reportUnusableCodePage(const store::SettingsFile& settings, const FailureReport& report);
+
 // Points the translation manager at the languages folder and picks the saved
 // language, or "langEnglish" when the saved one has no file and English has;
 // language files are read in the code page of the settings. Each change
-// translates the windows that exist.
+// translates the windows that exist. A language file that cannot be read (not
+// a regular file, larger than 8 MB) is reported and passed over: the windows
+// keep their built-in texts and the sequence goes on.
 void selectLanguage(translation::TLangManager& languages, const store::SettingsFile& settings,
-                    const QString& programFolder);
+                    const QString& programFolder, const FailureReport& report);
 
 // Fills the update server list from "servers.txt"; the update button works
-// only with at least one server.
-void loadServerList(Tmainfrm& window);
+// only with at least one server. A file that cannot be read is reported and
+// leaves the list empty; the sequence goes on.
+void loadServerList(Tmainfrm& window, const FailureReport& report);
 
 // On the first start, when a main table lies in the program folder, makes it
 // the database that start-up reopens.
