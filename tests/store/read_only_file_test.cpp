@@ -135,31 +135,62 @@ TEST(ReadOnlyFileNotice, ALinkToAReadOnlyFileIsToldByItsOwnName) {
     EXPECT_EQ(notices.texts(), QStringList{readOnlyNoticeText(folder.path("Quorvel.ini"))});
 }
 
-// The real permission check, in a process of a user who is not root: a
-// settings file of root's with mode 444, in a folder where that user may
-// create files, is neither replaced nor given to the user.
-TEST(ReadOnlyFileOfAnotherOwner, IsNotReplacedByAnOrdinaryUser) {
+// The real permission check, in a process of a user who is not root, on a
+// settings file of root's (or, run by an ordinary user, the user's own).
+struct OrdinaryUserCase {
+    const char* name;
+    mode_t folderMode;
+    mode_t fileMode;
+    // What the probe prints; "<path>" stands for the file's path.
+    const char* output;
+    int exitCode;
+};
+
+void PrintTo(const OrdinaryUserCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsFileOfAnOrdinaryUser : public ::testing::TestWithParam<OrdinaryUserCase> {};
+
+// The file is never replaced nor given to the user: a read-only file is told
+// and passed over, and a folder that refuses the temporary file fails the
+// write as it always has.
+TEST_P(SettingsFileOfAnOrdinaryUser, IsReplacedOnlyWhereTheUserMayWrite) {
+    const OrdinaryUserCase& c = GetParam();
     TestFolder folder;
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
     const QByteArray old = "[Settings]\nIDFlag=m\n";
     folder.write("Quorvel.ini", old);
     const QString path = folder.path("Quorvel.ini");
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.fileMode), 0);
+    const QByteArray folderName = QFile::encodeName(folder.path());
+    ASSERT_EQ(::chmod(folderName.constData(), c.folderMode), 0);
     const struct stat before = statusOf(path);
 
     const testing::ChildOutcome outcome =
         testing::runAsOrdinaryUser(QUORVEL_ORDINARY_USER_PROBE, {"settings", path.toStdString()});
 
+    ASSERT_EQ(::chmod(folderName.constData(), 0700), 0);
     ASSERT_TRUE(outcome.exitedNormally) << outcome.output;
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
-    EXPECT_EQ(outcome.output, "notice: " + readOnlyNoticeText(path).toStdString() + "\nx\nDone\n");
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
+    QString expected = QString::fromLatin1(c.output);
+    expected.replace("<path>", path);
+    EXPECT_EQ(outcome.output, expected.toStdString());
     EXPECT_EQ(folder.read("Quorvel.ini"), old);
     const struct stat after = statusOf(path);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(after.st_mode & 07777, c.fileMode);
     EXPECT_EQ(folder.entries(), QStringList{"Quorvel.ini"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Permissions, SettingsFileOfAnOrdinaryUser,
+    ::testing::Values(
+        OrdinaryUserCase{"read_only_file_in_an_open_folder", 0777, 0444,
+                         "notice: <path> is read-only: changes to it are not saved.\nx\nDone\n", 0},
+        OrdinaryUserCase{"writable_file_in_a_read_only_folder", 0555, 0666,
+                         "Exception: Unable to write to <path>\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvel::store
