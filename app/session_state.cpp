@@ -62,18 +62,23 @@ void restoreSessionState(Tmainfrm& window, browser::IssueBrowser& browser,
 
 void saveSessionState(const Tmainfrm& window, browser::IssueBrowser& browser,
                       store::SettingsFile& settings) {
-    settings.writeInteger(keys::kSavedSession, keys::kProductID,
-                          browser.productList().selectedRow());
-    settings.writeInteger(keys::kSavedSession, keys::kFilteredColumn,
-                          window.fieldlist->currentIndex());
-    settings.writeString(keys::kSavedSession, keys::kFilteredColumnS,
-                         window.fieldlist->currentText());
-    settings.writeInteger(keys::kSavedSession, keys::kFilteredValue,
-                          browser.columnFilter().chosenValueIndex());
-    settings.writeString(keys::kSavedSession, keys::kFilteredValueS,
-                         window.filtervalue->currentText());
-    settings.writeBool(keys::kSavedSession, keys::kFilteredState, browser.mainTable().Filtered());
-    settings.writeString(keys::kSavedSession, keys::kFilterString, browser.mainFilterText());
+    // Every value is taken before the first write, so that a failure while
+    // taking them writes no key at all.
+    const int product = browser.productList().selectedRow();
+    const int column = window.fieldlist->currentIndex();
+    const QString columnText = window.fieldlist->currentText();
+    const int value = browser.columnFilter().chosenValueIndex();
+    const QString valueText = window.filtervalue->currentText();
+    const bool filtered = browser.mainTable().Filtered();
+    const QString filterText = browser.mainFilterText();
+
+    settings.writeInteger(keys::kSavedSession, keys::kProductID, product);
+    settings.writeInteger(keys::kSavedSession, keys::kFilteredColumn, column);
+    settings.writeString(keys::kSavedSession, keys::kFilteredColumnS, columnText);
+    settings.writeInteger(keys::kSavedSession, keys::kFilteredValue, value);
+    settings.writeString(keys::kSavedSession, keys::kFilteredValueS, valueText);
+    settings.writeBool(keys::kSavedSession, keys::kFilteredState, filtered);
+    settings.writeString(keys::kSavedSession, keys::kFilterString, filterText);
 }
 
 }  // namespace quorvel::app

@@ -22,7 +22,9 @@ namespace quorvel::app {
 void restoreSessionState(Tmainfrm& window, browser::IssueBrowser& browser,
                          const store::SettingsFile& settings);
 
-// Writes the session keys from the controls and the main table's filter.
+// Writes the session keys from the controls and the main table's filter. The
+// caller groups them in a settings batch when they must reach the file together
+// with other keys.
 void saveSessionState(const Tmainfrm& window, browser::IssueBrowser& browser,
                       store::SettingsFile& settings);
 

@@ -6,59 +6,93 @@
 #include "app/window_placement.h"
 #include "browser/issue_browser.h"
 #include "links/grid_setup.h"
+#include "store/settings_file.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 
 #include <exception>
+#include <utility>
 
 namespace quorvel::app {
+
+// Runs the steps of leaving one after the other, each also when one before it
+// failed, since the user leaves either way: whatever can still be saved is
+// saved and the tables close. Keeps the first failure to tell it once.
+class Shutdown::Steps {
+  public:
+    template <typename Step>
+    void run(Step&& step) noexcept {
+        try {
+            std::forward<Step>(step)();
+        } catch (...) {
+            if (!firstFailure_) {
+                firstFailure_ = std::current_exception();
+            }
+        }
+    }
+
+    void reportFirstFailure(store::DesktopServices& services, QWidget* parent) const noexcept {
+        if (!firstFailure_) {
+            return;
+        }
+        try {
+            std::rethrow_exception(firstFailure_);
+        } catch (...) {
+            reportCurrentFailure(services, parent);
+        }
+    }
+
+  private:
+    std::exception_ptr firstFailure_;
+};
 
 Shutdown::Shutdown(Tmainfrm& window, browser::IssueBrowser& browser)
     : QObject(&window), window_(window), browser_(browser) {
     window_.installEventFilter(this);
-    connect(window_.btn_exit, &QPushButton::clicked, this, &Shutdown::onExitClicked);
+    connect(window_.btn_exit, &QPushButton::clicked, this, &Shutdown::exitProgram);
 }
 
-void Shutdown::saveWindowAndLayouts() {
-    saveWindowPlacement(window_, window_.settingsFile());
-    window_.gridSetup().saveLayouts();
+void Shutdown::saveSettingsAndLayouts(Steps& steps) {
+    store::SettingsFile& settings = window_.settingsFile();
+    // The placement and the session go into the settings file together, in
+    // one replacement; the layouts are files of their own in between, as the
+    // order of leaving has them. The session is taken before the tables close,
+    // which leaves the filter it records as it was.
+    store::SettingsFile::Batch batch(settings);
+    steps.run([&] { saveWindowPlacement(window_, settings); });
+    steps.run([&] { window_.gridSetup().saveLayouts(); });
+    steps.run([&] { saveSessionState(window_, browser_, settings); });
+    steps.run([&] { batch.commit(); });
 }
 
-void Shutdown::closeMainWindow() {
-    saveWindowAndLayouts();
-    saveSessionState(window_, browser_, window_.settingsFile());
-    browser_.mainTable().Close();
-    browser_.subTable().Close();
+void Shutdown::closeMainWindow() noexcept {
+    Steps steps;
+    saveSettingsAndLayouts(steps);
+    steps.run([&] { browser_.mainTable().Close(); });
+    steps.run([&] { browser_.subTable().Close(); });
+    steps.reportFirstFailure(window_.desktopServices(), &window_);
 }
 
-void Shutdown::exitProgram() {
-    saveWindowAndLayouts();
-    saveSessionState(window_, browser_, window_.settingsFile());
+void Shutdown::exitProgram() noexcept {
+    Steps steps;
+    saveSettingsAndLayouts(steps);
     engine::TDbfNtxTable& maindb = browser_.mainTable();
     if (maindb.Active()) {
-        maindb.Refresh();
-        maindb.Close();
+        steps.run([&] { maindb.Refresh(); });
+        steps.run([&] { maindb.Close(); });
     }
+    // Told over the window, before it goes.
+    steps.reportFirstFailure(window_.desktopServices(), &window_);
     exited_ = true;
     window_.close();
     QCoreApplication::quit();
 }
 
-void Shutdown::onExitClicked() {
-    runReportingFailure(window_.desktopServices(), &window_, [this] { exitProgram(); });
-}
-
 bool Shutdown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &window_ || event->type() != QEvent::Close || exited_) {
-        return QObject::eventFilter(watched, event);
-    }
-    // The failure is reported here rather than thrown through the event
-    // dispatch: the close must be refused, and the window stays open.
-    if (!runReportingFailure(window_.desktopServices(), &window_, [this] { closeMainWindow(); })) {
-        event->ignore();
-        return true;
+    if (watched == &window_ && event->type() == QEvent::Close && !exited_) {
+        closeMainWindow();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -16,10 +16,13 @@ namespace quorvel::app {
 //  - Exit: the "Exit" button, which leaves the sub-issue table to the end of
 //    the program and ends the application; its close event then saves nothing
 //    a second time.
-// Neither has a guard of its own: a failure (a settings file that refuses the
-// write) is shown as every unguarded failure is, the close is refused and the
-// window stays open and usable. The session keys are written before the tables
-// close, so a refused write never leaves the window open over closed tables.
+//
+// Each file is written once: the placement and the session keys replace the
+// settings file together, and each column layout replaces its own file, so a
+// kill never leaves old and new values mixed in one file. A write that fails (a
+// full disk, a folder where the settings file belongs) keeps that file as it
+// was; the other steps still run, the first failure is shown once, and the
+// program ends all the same: a user who asked to leave is never kept in it.
 class Shutdown : public QObject {
     Q_OBJECT
   public:
@@ -27,17 +30,18 @@ class Shutdown : public QObject {
     // the window.
     Shutdown(Tmainfrm& window, browser::IssueBrowser& browser);
 
-    // The steps of Close; failures are raised.
-    void closeMainWindow();
-    // The steps of Exit; failures are raised. Ends the application.
-    void exitProgram();
+    // The steps of Close. Never throws: a failure is shown.
+    void closeMainWindow() noexcept;
+    // The steps of Exit, then the window closes and the application ends.
+    // Never throws: a failure is shown before the window closes.
+    void exitProgram() noexcept;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void onExitClicked();
-    void saveWindowAndLayouts();
+    class Steps;
+    void saveSettingsAndLayouts(Steps& steps);
 
     Tmainfrm& window_;
     browser::IssueBrowser& browser_;

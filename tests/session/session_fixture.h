@@ -48,6 +48,11 @@ class ProgramFolder {
 
     store::SettingsFile settings() const { return store::SettingsFile(path("Quorvel.ini")); }
 
+    QByteArray readBytes(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+    }
+
     QString read(const QString& section, const QString& key) const {
         return settings().readString(section, key, QStringLiteral("<absent>"));
     }

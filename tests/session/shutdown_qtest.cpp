@@ -1,15 +1,27 @@
 #include "app/tmainfrm.h"
 #include "browser/issue_browser.h"
 #include "browser/issue_table_model.h"
+#include "links/column_layout_file.h"
+#include "links/grid_columns.h"
+#include "links/grid_setup.h"
 #include "store/settings_keys.h"
 #include "tests/session/session_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "translation/tlangcore.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using quorvel::app::Tmainfrm;
 using quorvel::session_testing::ProgramFolder;
@@ -50,6 +62,51 @@ void chooseEditorsOpenIssues(Tmainfrm& window) {
     browser.filter();
 }
 
+// Leaves the program by its close box or its Exit button.
+void leave(Tmainfrm& window, bool byExit) {
+    if (byExit) {
+        QTest::mouseClick(window.btn_exit, Qt::LeftButton);
+    } else {
+        window.close();
+    }
+}
+
+// Runs the application's event loop with `leave` as its first event; true when
+// the loop ended because the program asked to end. Should the program go on
+// running, the loop is stopped after a minute so that the test fails rather
+// than waits for ever.
+bool endsTheProgram(const std::function<void()>& leave) {
+    constexpr int kStillRunning = 1;
+    QTimer::singleShot(0, qApp, leave);
+    QTimer stop;
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, qApp, [] { QCoreApplication::exit(kStillRunning); });
+    stop.start(60 * 1000);
+    return QCoreApplication::exec() == 0;
+}
+
+// Every key that leaving writes, with values leaving never gives; `padding`
+// bytes of a comment line at the top make the file as large as asked.
+QByteArray oldSettings(int padding) {
+    QByteArray text;
+    if (padding > 0) {
+        text += "; " + QByteArray(padding, 'x') + "\n";
+    }
+    text +=
+        "[Position]\nFullSize=No\nTop=11\nLeft=12\nHeight=613\nWidth=814\nSubHeight=111\n"
+        "LeftWidth=222\n[SavedSession]\nProductID=1\nFilteredColumn=-1\nFilteredColumnS=\n"
+        "FilteredValue=-1\nFilteredValueS=\nFilteredState=0\nFilterString=\n";
+    return text;
+}
+
+QByteArray oldLayout(const QStringList& fields) {
+    quorvel::links::ColumnLayout layout;
+    for (const QString& field : fields) {
+        layout << quorvel::links::defaultColumnSetting(field);
+    }
+    return quorvel::links::layoutFileText(layout);
+}
+
 void showAt(Tmainfrm& window, const QRect& bounds) {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -71,8 +128,10 @@ class ShutdownTest : public QObject {
     void aMaximizedWindowKeepsItsNormalPlacement();
     void leavingWithoutADatabase();
     void exitDoesNotSaveASecondTime();
-    void aRefusedWriteKeepsTheProgramRunning_data();
-    void aRefusedWriteKeepsTheProgramRunning();
+    void aRefusedWriteIsToldOnceAndTheProgramEnds_data();
+    void aRefusedWriteIsToldOnceAndTheProgramEnds();
+    void afterAFailureAtAnyWriteEachFileIsWholeOldOrNew_data();
+    void afterAFailureAtAnyWriteEachFileIsWholeOldOrNew();
     void theNextStartShowsTheSameIssuesAndFilter_data();
     void theNextStartShowsTheSameIssuesAndFilter();
 };
@@ -181,13 +240,13 @@ void ShutdownTest::exitDoesNotSaveASecondTime() {
     QVERIFY(folder.services.callsNamed("showError").isEmpty());
 }
 
-void ShutdownTest::aRefusedWriteKeepsTheProgramRunning_data() {
+void ShutdownTest::aRefusedWriteIsToldOnceAndTheProgramEnds_data() {
     QTest::addColumn<bool>("byExit");
     QTest::newRow("close") << false;
     QTest::newRow("exit") << true;
 }
 
-void ShutdownTest::aRefusedWriteKeepsTheProgramRunning() {
+void ShutdownTest::aRefusedWriteIsToldOnceAndTheProgramEnds() {
     QFETCH(bool, byExit);
     ProgramFolder folder;
     folder.createDatabase();
@@ -200,27 +259,104 @@ void ShutdownTest::aRefusedWriteKeepsTheProgramRunning() {
     QVERIFY(QFile::remove(settingsPath));
     QVERIFY(QDir().mkdir(settingsPath));
 
-    if (byExit) {
-        QTest::mouseClick(window->btn_exit, Qt::LeftButton);
-        QVERIFY(window->isVisible());
-    } else {
-        QVERIFY(!window->close());
-    }
-    QVERIFY(window->isVisible());
+    QVERIFY(endsTheProgram([&] { leave(*window, byExit); }));
+
     QCOMPARE(folder.services.callsNamed("showError").size(), 1);
     QCOMPARE(folder.services.callsNamed("showError").first().arguments.last(),
              "Exception: Unable to write to " + settingsPath);
-    // The window goes on working on open tables.
+    QVERIFY(!window->isVisible());
     auto& browser = window->issueBrowser();
-    QVERIFY(browser.mainTable().Active());
-    QVERIFY(browser.subTable().Active());
-    browser.disableFilter();
-    QCOMPARE(browser.mainModel().rowCount(), 5);
+    QVERIFY(!browser.mainTable().Active());
+    QCOMPARE(browser.subTable().Active(), byExit);
+    QVERIFY(QFileInfo(settingsPath).isDir());
+    // The steps after the refused one still ran.
+    QVERIFY(QFile::exists(folder.path("maingrd.dat")));
+    QVERIFY(QFile::exists(folder.path("subgrd.dat")));
+}
 
-    // Once the file can be written again, leaving works.
-    QVERIFY(QDir().rmdir(settingsPath));
-    QVERIFY(window->close());
-    QCOMPARE(folder.read(k::kSavedSession, k::kFilteredState), QStringLiteral("0"));
+void ShutdownTest::afterAFailureAtAnyWriteEachFileIsWholeOldOrNew_data() {
+    QTest::addColumn<bool>("byExit");
+    QTest::addColumn<int>("settingsPadding");
+    // Without padding the settings file is the smallest of the three files and
+    // fails last as the disk fills; padded it is the largest and fails first.
+    QTest::newRow("close") << false << 0;
+    QTest::newRow("exit") << true << 0;
+    QTest::newRow("close, large settings file") << false << 64 * 1024;
+    QTest::newRow("exit, large settings file") << true << 64 * 1024;
+}
+
+// A disk that fills while the program is left: each of Quorvel.ini,
+// maingrd.dat and subgrd.dat holds either all its old contents or all its new
+// ones, the failure is told once, and the program ends. The limits let the
+// files fail one after the other, from the largest on.
+void ShutdownTest::afterAFailureAtAnyWriteEachFileIsWholeOldOrNew() {
+    QFETCH(bool, byExit);
+    QFETCH(int, settingsPadding);
+    const QStringList files{"Quorvel.ini", "maingrd.dat", "subgrd.dat"};
+
+    // One start and one leaving, with the disk full beyond `limit` bytes
+    // while the program is left.
+    struct Left {
+        std::unique_ptr<ProgramFolder> folder;
+        QHash<QString, QByteArray> before;
+        bool ended = false;
+        bool windowShown = true;
+    };
+    const auto run = [&](std::optional<rlim_t> limit) {
+        Left left{std::make_unique<ProgramFolder>()};
+        ProgramFolder& folder = *left.folder;
+        folder.createDatabase();
+        folder.write("Quorvel.ini", oldSettings(settingsPadding));
+        folder.write("maingrd.dat", oldLayout({"SUBJECT", "STATUS"}));
+        folder.write("subgrd.dat", oldLayout({"SUBJECT"}));
+        auto window = folder.start();
+        showAt(*window, QRect(40, 30, 900, 700));
+        chooseEditorsOpenIssues(*window);
+        window->gridSetup().mainColumns().showDefaultColumns();
+        window->gridSetup().subColumns().showDefaultColumns();
+        for (const QString& file : files) {
+            left.before[file] = folder.readBytes(file);
+        }
+        std::optional<quorvel::test::FileSizeLimit> full;
+        if (limit) {
+            full.emplace(*limit);
+        }
+        left.ended = endsTheProgram([&] { leave(*window, byExit); });
+        full.reset();
+        left.windowShown = window->isVisible();
+        return left;
+    };
+
+    const Left reference = run(std::nullopt);
+    QVERIFY(reference.ended);
+    QVERIFY(reference.folder->services.callsNamed("showError").isEmpty());
+    QHash<QString, QByteArray> fresh;
+    std::vector<rlim_t> limits{0};
+    for (const QString& file : files) {
+        fresh[file] = reference.folder->readBytes(file);
+        QVERIFY2(fresh[file] != reference.before[file], qPrintable(file));
+        limits.push_back(static_cast<rlim_t>(fresh[file].size()) - 1);
+    }
+
+    for (const rlim_t limit : limits) {
+        const Left left = run(limit);
+        QVERIFY(left.ended);
+        QVERIFY(!left.windowShown);
+        QStringList kept;
+        for (const QString& file : files) {
+            const QByteArray now = left.folder->readBytes(file);
+            if (now == left.before[file]) {
+                kept << file;
+            } else {
+                QVERIFY2(now == fresh[file], qPrintable(file + " is neither old nor new"));
+            }
+        }
+        QVERIFY2(!kept.isEmpty(), "a limit below a file's size fails its write");
+        const QList<quorvel::store::DesktopCall> errors =
+            left.folder->services.callsNamed("showError");
+        QCOMPARE(errors.size(), 1);
+        QVERIFY(errors.first().arguments.last().startsWith("Exception: Unable to write to "));
+    }
 }
 
 void ShutdownTest::theNextStartShowsTheSameIssuesAndFilter_data() {
