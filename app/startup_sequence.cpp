@@ -171,6 +171,14 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
         store::reportFailure(window.desktopServices(), &window, failure);
     };
 
+    // A settings file that cannot be read gives every default and refuses every
+    // write, so that it is never replaced by one built from nothing. The user
+    // is told once, and the steps that must write (the backup counter, the
+    // first start, the website's flag) are passed over.
+    const std::optional<Exception> unreadableSettings = settings.readFailure();
+    if (unreadableSettings) {
+        report(*unreadableSettings);
+    }
     reportUnusableCodePage(settings, report);
     selectLanguage(languages, settings, programFolder, report);
     restoreWindowBounds(window, settings);
@@ -181,10 +189,12 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
     restoreLowerPanel(window, settings);
     loadServerList(window, report);
     ensureBackupFolder(programFolder);
-    runStartupBackup(settings, programFolder);
-    detectFirstStart(settings, programFolder);
-    reopenLastDatabase(window, browser);
-    openWebsiteOnFirstStart(window);
+    if (!unreadableSettings) {
+        runStartupBackup(settings, programFolder);
+        detectFirstStart(settings, programFolder);
+        reopenLastDatabase(window, browser);
+        openWebsiteOnFirstStart(window);
+    }
     startCaptionTimer(window);
 }
 

@@ -26,6 +26,9 @@ namespace quorvel::app {
 // name, the update server list, the backup folder and the start-up backup,
 // first-start detection, reopening the last database with its session, the
 // product website on the first start, and the timer of the final caption.
+// A settings file that cannot be read is told first; the sequence then goes on
+// with the defaults and passes over the steps from the start-up backup to the
+// website, since each of them writes the settings file.
 //
 // A failure ends the sequence at the failing step and is raised; the window's
 // creation reports it in an error box and opens the window in the state the

@@ -5,6 +5,7 @@
 #include "links/grid_columns.h"
 #include "links/grid_setup.h"
 #include "store/settings_keys.h"
+#include "tests/session/program_ending.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "translation/tlangcore.h"
@@ -16,14 +17,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 using quorvel::app::Tmainfrm;
+using quorvel::session_testing::endsTheProgram;
+using quorvel::session_testing::leave;
 using quorvel::session_testing::ProgramFolder;
 namespace k = quorvel::store::keys;
 
@@ -60,29 +61,6 @@ void chooseEditorsOpenIssues(Tmainfrm& window) {
     browser.columnChoice();
     window.filtervalue->setCurrentIndex(window.filtervalue->findText("Open"));
     browser.filter();
-}
-
-// Leaves the program by its close box or its Exit button.
-void leave(Tmainfrm& window, bool byExit) {
-    if (byExit) {
-        QTest::mouseClick(window.btn_exit, Qt::LeftButton);
-    } else {
-        window.close();
-    }
-}
-
-// Runs the application's event loop with `leave` as its first event; true when
-// the loop ended because the program asked to end. Should the program go on
-// running, the loop is stopped after a minute so that the test fails rather
-// than waits for ever.
-bool endsTheProgram(const std::function<void()>& leave) {
-    constexpr int kStillRunning = 1;
-    QTimer::singleShot(0, qApp, leave);
-    QTimer stop;
-    stop.setSingleShot(true);
-    QObject::connect(&stop, &QTimer::timeout, qApp, [] { QCoreApplication::exit(kStillRunning); });
-    stop.start(60 * 1000);
-    return QCoreApplication::exec() == 0;
 }
 
 // Every key that leaving writes, with values leaving never gives; `padding`
