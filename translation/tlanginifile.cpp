@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "store/atomic_file.h"
 #include "store/bounded_file.h"
+#include "store/write_access.h"
 
 #include <QFileInfo>
 
@@ -179,7 +180,7 @@ void TLangIniFile::Release() {
         if (!modified_) {
             return;
         }
-        if (info.isWritable()) {
+        if (store::mayWriteFile(fileName_)) {
             UpdateFile();
         } else if (readOnlyNotice_) {
             readOnlyNotice_(readOnlyMessage(fileName_));

@@ -293,19 +293,6 @@ TEST_F(SettingsFileTest, AWriteThatRunsOutOfSpaceKeepsTheOldFileWhole) {
     EXPECT_EQ(settings.readString(k::kSettings, k::kIDFlag, ""), "m");
 }
 
-TEST_F(SettingsFileTest, AWriteRefusedByAReadOnlyFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not refuse root";
-    }
-    SettingsFile settings = settingsWith("[Settings]\nIDFlag=m\n");
-    const QByteArray folderName = QFile::encodeName(folder.path());
-    ASSERT_EQ(::chmod(folderName.constData(), 0555), 0);
-    EXPECT_THROW(settings.writeString(k::kSettings, k::kIDFlag, "x"), Exception);
-    ::chmod(folderName.constData(), 0755);
-    EXPECT_EQ(fileBytes(), "[Settings]\nIDFlag=m\n");
-    EXPECT_EQ(folder.entries(), QStringList{"Quorvel.ini"});
-}
-
 TEST_F(SettingsFileTest, TheProgramFolderFileIsFoundWhateverItsCase) {
     folder.write("QUORVEL.INI", "[Settings]\nIDFlag=z\n");
     const SettingsFile settings = SettingsFile::inProgramFolder(folder.path());

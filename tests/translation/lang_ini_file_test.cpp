@@ -3,6 +3,8 @@
 #include "tests/support/failure_of.h"
 #include "tests/support/unreadable_small_files.h"
 
+#include "store/write_access.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -124,12 +126,10 @@ TEST_F(LangIniFileTest, ANewFileIsCreatedOnlyWhenSectionsWereAdded) {
 }
 
 TEST_F(LangIniFileTest, AReadOnlyFileIsNotSavedAndTheUserIsTold) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "every file is writable for root";
-    }
     const QByteArray bytes = "[T]\nk=v\n";
     const QString file = write("ro.lng", bytes);
-    QFile::setPermissions(file, QFile::ReadOwner);
+    // What a user who may not write the file sees, also when root runs the test.
+    const store::ScopedWriteAccessCheck readOnly([&](const QString& path) { return path != file; });
     QStringList told;
     {
         TLangIniFile ini(file, store::TextCodec(), [&](const QString& m) { told << m; });
