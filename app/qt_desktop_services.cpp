@@ -14,6 +14,23 @@
 
 namespace quorvel::app {
 
+namespace {
+
+// Every box shows its text as plain text: the text often comes from a table, a
+// settings, list or language file or a failure, and Qt would take one that
+// looks like HTML for markup and load what it names (<img src=/dev/zero> reads
+// that device until memory runs out). Gives the standard button chosen.
+QMessageBox::StandardButton showPlainBox(QWidget* parent, QMessageBox::Icon icon,
+                                         const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+}  // namespace
+
 QtDesktopServices::QtDesktopServices() = default;
 QtDesktopServices::~QtDesktopServices() = default;
 
@@ -43,16 +60,16 @@ bool QtDesktopServices::startProgram(const QString& program, const QStringList& 
 
 void QtDesktopServices::showInformation(QWidget* parent, const QString& title,
                                         const QString& text) {
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    showPlainBox(parent, QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 void QtDesktopServices::showError(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    showPlainBox(parent, QMessageBox::Critical, title, text, QMessageBox::Ok);
 }
 
 bool QtDesktopServices::confirm(QWidget* parent, const QString& title, const QString& text) {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return showPlainBox(parent, QMessageBox::Question, title, text,
+                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString QtDesktopServices::openFileName(QWidget* parent, const QString& caption,

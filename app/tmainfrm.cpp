@@ -292,6 +292,9 @@ void Tmainfrm::buildMainPanel() {
     filterLayout->setContentsMargins(0, 0, 0, 0);
     fieldlbl = named(new QLabel(QStringLiteral("Filtered column"), filterpanel), "fieldlbl");
     valuelbl = named(new QLabel(QStringLiteral("Filter parameter"), filterpanel), "valuelbl");
+    // Captions may come from a language file: shown as written, never as markup.
+    fieldlbl->setTextFormat(Qt::PlainText);
+    valuelbl->setTextFormat(Qt::PlainText);
     fieldlist = named(new QComboBox(filterpanel), "fieldlist");
     for (const char* column : kFilterColumns) {
         fieldlist->addItem(QString::fromLatin1(column));
@@ -390,6 +393,8 @@ void Tmainfrm::buildStatusBar() {
     for (int i = 0; i < kStatusPanelCount; ++i) {
         const StatusPanelDesign& design = kStatusPanels[i];
         auto* panel = new QLabel(QString::fromLatin1(design.text), sb_panel);
+        // A language file may give a panel its text: shown as written.
+        panel->setTextFormat(Qt::PlainText);
         panel->setObjectName(QStringLiteral("sb_panel_%1").arg(i + 1));
         panel->setFrameStyle(QFrame::Panel | (design.raised ? QFrame::Raised : QFrame::Sunken));
         // A little air between a caption and the panel's frame.

@@ -12,6 +12,7 @@
 #include "store/issue_identifier.h"
 #include "store/issue_schema.h"
 #include "store/list_file.h"
+#include "store/plain_tool_tip.h"
 #include "store/program_folder.h"
 #include "store/text_codec.h"
 
@@ -88,6 +89,8 @@ template <typename Label = QLabel>
 Label* caption(const char* name, const char* text, QWidget* parent, bool required = false) {
     auto* label = new Label(QString::fromLatin1(text), parent);
     label->setObjectName(QString::fromLatin1(name));
+    // A language file's caption is shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     if (required) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::red);
@@ -115,7 +118,7 @@ quorvel::store::PickedDate pickedDate(const DatePicker& picker) {
 
 void setHint(QLineEdit& box) {
     const QString text = box.text();
-    box.setToolTip(text.size() > kHintLength ? text : QString());
+    box.setToolTip(text.size() > kHintLength ? quorvel::store::plainToolTip(text) : QString());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "store/desktop_services.h"
 #include "store/failure_report.h"
 #include "store/issue_identifier.h"
+#include "store/plain_tool_tip.h"
 #include "store/issue_schema.h"
 #include "store/issue_stamps.h"
 #include "store/list_file.h"
@@ -64,6 +65,8 @@ Widget* named(Widget* widget, const char* name) {
 template <typename Label = QLabel>
 Label* caption(const char* name, const char* text, bool required, QWidget* parent) {
     auto* label = named(new Label(QString::fromUtf8(text), parent), name);
+    // A language file's caption is shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     if (required) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, Qt::red);
@@ -96,7 +99,7 @@ QComboBox* comboBox(const char* name, int limit, QWidget* parent) {
 // glance.
 void setLongTextHint(QLineEdit* box) {
     const QString text = box->text();
-    box->setToolTip(text.size() > kHintThreshold ? text : QString());
+    box->setToolTip(text.size() > kHintThreshold ? quorvel::store::plainToolTip(text) : QString());
 }
 
 quorvel::store::PickedDate pickedDate(const DatePicker* picker) {

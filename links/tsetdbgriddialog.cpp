@@ -113,6 +113,8 @@ void TSetDBGridDialog::buildControls() {
     btn_titlefontcolor = button("btn_titlefontcolor", QStringLiteral("&Text colour..."),
                                 QStringLiteral("Title text colour"), titlegroup);
     lbl_titlesample = named(new QLabel(titlegroup), "lbl_titlesample");
+    // The sample shows a caption of the layout file as written, never as markup.
+    lbl_titlesample->setTextFormat(Qt::PlainText);
     lbl_titlesample->setAutoFillBackground(true);
     lbl_titlesample->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* titleForm = new QFormLayout(titlegroup);

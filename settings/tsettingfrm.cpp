@@ -224,6 +224,8 @@ void Tsettingfrm::buildDatabasePage() {
         "dbopen");
     idflaglbl =
         named(new QLabel(QStringLiteral("Issue identification flag"), TabSheet2), "idflaglbl");
+    // Captions may come from a language file: shown as written, never as markup.
+    idflaglbl->setTextFormat(Qt::PlainText);
     idflag = named(new QLineEdit(TabSheet2), "idflag");
     idflaglbl->setBuddy(idflag);
     idflag->setAccessibleName(idflaglbl->text());
@@ -242,6 +244,7 @@ void Tsettingfrm::buildLanguagePage() {
     langtab = named(new QWidget, "langtab");
     set_tabs->addTab(langtab, QStringLiteral("Language"));
     lnglabel = named(new QLabel(QStringLiteral("Available languages"), langtab), "lnglabel");
+    lnglabel->setTextFormat(Qt::PlainText);
     langlist = named(new QListWidget(langtab), "langlist");
     langlist->setSelectionMode(QAbstractItemView::SingleSelection);
     lnglabel->setBuddy(langlist);

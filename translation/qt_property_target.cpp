@@ -1,6 +1,7 @@
 #include "translation/qt_property_target.h"
 
 #include "engine/errors.h"
+#include "store/plain_tool_tip.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -349,6 +350,7 @@ class PanelTarget : public SmallObjectTarget {
     }
     void text(Known, const QString& value) override {
         if (panel_) {
+            panel_->setTextFormat(Qt::PlainText);
             panel_->setText(value);
         }
     }
@@ -843,6 +845,8 @@ class ObjectTarget : public PropertyTarget {
             button->setText(value);
         } else if (auto* label = qobject_cast<QLabel*>(o)) {
             const QString old = label->text();
+            // A caption is shown as written, never as markup (see setHint).
+            label->setTextFormat(Qt::PlainText);
             label->setText(value);
             followCaption(label, old, value);
         } else if (auto* group = qobject_cast<QGroupBox*>(o)) {
@@ -858,12 +862,14 @@ class ObjectTarget : public PropertyTarget {
         }
     }
 
+    // A language file is text from outside: its hints are shown as written,
+    // never as markup that could name a file for Qt to load.
     void setHint(const QString& value) {
         if (auto* action = qobject_cast<QAction*>(object_)) {
-            action->setToolTip(value);
+            action->setToolTip(store::plainToolTip(value));
         } else if (auto* widget = qobject_cast<QWidget*>(object_)) {
-            const QString old = widget->toolTip();
-            widget->setToolTip(value);
+            const QString old = store::textOfPlainToolTip(widget->toolTip());
+            widget->setToolTip(store::plainToolTip(value));
             renameAccessible(widget, old, value);
         }
     }
