@@ -3,23 +3,30 @@
 // of the main table file: showing the editor (its walk of the visible records
 // for the value lists), OK of an add and OK of an edit, each with the main
 // grid's repaint after the refresh. Reports how resident memory grows while
-// the editor works. Run with QT_QPA_PLATFORM=offscreen; an optional argument
-// sets the number of main issues.
+// the editor works. Then times OK of the settings dialog on a status table of
+// 5,000 statuses, which rewrites [Colors] and "status.dat" (target: 0.5 s).
+// Run with QT_QPA_PLATFORM=offscreen; an optional argument sets the number of
+// main issues.
 
 #include "app/application_windows.h"
 #include "bench/bench_database.h"
 #include "bench/grid_paint.h"
 #include "browser/issue_browser.h"
+#include "browser/issue_table_settings.h"
 #include "editors/tmainissuefrm.h"
 #include "engine/dbf_table.h"
+#include "settings/tsettingfrm.h"
 #include "store/issue_identifier.h"
 #include "store/issue_schema.h"
+#include "store/settings_file.h"
 #include "tests/support/recording_desktop_services.h"
+#include "translation/tlangcore.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -32,7 +39,40 @@ using bench::paint;
 using bench::secondsOf;
 namespace mt = store::main_table;
 
+namespace {
+
+constexpr int kStatusCount = 5000;
+constexpr double kSettingsOkTarget = 0.5;  // seconds
+
+// "status.dbf" of the program folder with `count` statuses, each with a colour.
+void writeStatusTable(const std::string& path, int count) {
+    {
+        engine::TDbfNtxTable creator("creator");
+        creator.SetDBFFileName(path);
+        for (const store::FieldDefinition& field : store::status_table::kFields) {
+            creator.DBFFieldDefs().Add(field.name, field.type, field.width);
+        }
+        creator.CreateTable();
+    }
+    engine::TDbfNtxTable table("writer");
+    browser::configureIssueTable(table, browser::systemShortDateFormat());
+    table.SetDBFFileName(path);
+    table.Open();
+    for (int i = 0; i < count; ++i) {
+        table.Append();
+        table.SetEditText(store::status_table::NAME, "Status " + std::to_string(i));
+        table.SetEditText(store::status_table::COLOR, i % 2 ? "clLime" : "$00FFE0B0");
+        table.Post();
+    }
+    table.Close();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The program's one translation core, as the entry creates it: the
+    // settings dialog's OK sets the language through it.
+    const translation::TLangCore langCore;
     QApplication application(argc, argv);
     const bench::BenchDatabase database("quorvel-editor-bench",
                                         bench::recordsFromArguments(argc, argv));
@@ -129,6 +169,29 @@ int main(int argc, char** argv) {
             paint(window.maingrid);
         });
         std::printf(" the refresh and repaint %.4f s (x%.2f))\n", refresh, refresh / baseline);
+
+        // OK of the settings dialog: the flag and every status's colour in one
+        // replacement of the settings file, then "status.dat" and the grids'
+        // repaint.
+        writeStatusTable(database.folder() + "status.dbf", kStatusCount);
+        Tsettingfrm& settingsDialog = *windows.settingfrm;
+        const double settingsOk = best([&] {
+            settingsDialog.show();
+            QCoreApplication::processEvents();
+            return secondsOf([&] { settingsDialog.okbtn->click(); });
+        });
+        const QString lastStatus = QStringLiteral("Status %1").arg(kStatusCount - 1);
+        const bool written =
+            window.settingsFile().readString(QStringLiteral("Colors"), lastStatus, QString()) ==
+            QStringLiteral("clLime");
+        const bool settingsWithin =
+            settingsOk <= kSettingsOkTarget && !settingsDialog.isVisible() && written;
+        std::printf("%-40s %8.4f s  (target %.1f s)%s\n", "Settings OK with 5,000 statuses",
+                    settingsOk, kSettingsOkTarget, settingsWithin ? "" : "  OVER");
+        std::printf("    (the last status's colour %s)\n", written ? "written" : "MISSING");
+        if (!settingsWithin) {
+            status = 1;
+        }
 
         const long usedKiB = bench::residentKiB();
         const double grownMiB = static_cast<double>(usedKiB - openKiB) / 1024.0;
