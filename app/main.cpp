@@ -2,8 +2,16 @@
 #include "app/quorvel_application.h"
 #include "app/single_instance_lock.h"
 #include "app/startup_sequence.h"
-#include "store/program_folder.h"
+#include "store/program_folder_choice.h"
 #include "translation/tlangcore.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+#include <exception>
 
 int main(int argc, char** argv) {
     // One copy per user: a second start ends at once, before any window or
@@ -20,8 +28,22 @@ int main(int argc, char** argv) {
     // every window.
     const quorvel::translation::TLangCore langCore;
     quorvel::app::QuorvelApplication application(argc, argv);
-    const QString programFolder =
-        quorvel::store::withTrailingSeparator(QCoreApplication::applicationDirPath());
-    return quorvel::app::runProgram(application, programFolder,
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const quorvel::store::ProgramFolderChoice choice = quorvel::store::chooseProgramFolder(
+        executableFolder, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+        ::access(QFile::encodeName(executableFolder).constData(), W_OK) == 0);
+    if (!choice.layOutFrom.isEmpty()) {
+        try {
+            quorvel::store::layOutMissingFiles(choice.layOutFrom, choice.folder);
+        } catch (const std::exception& failure) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Quorvel"),
+                            QStringLiteral("Exception: ") + QString::fromUtf8(failure.what()),
+                            QMessageBox::Ok);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+            return 1;
+        }
+    }
+    return quorvel::app::runProgram(application, choice.folder,
                                     quorvel::app::programStartupSequence());
 }
