@@ -19,6 +19,6 @@ QUORVEL_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-d
     libgtest-dev libbenchmark-dev fonts-dejavu-core xdg-utils)
 # What the tests need beyond that: a display server for the window checks,
 # a second reader of dBASE files, LibreOffice to read the exported documents,
-# and clang for the fuzz targets.
+# clang for the fuzz targets, and what makes and checks the Debian package.
 QUORVEL_TEST_PACKAGES=(xvfb xauth python3 python3-dbfread clang libclang-rt-dev
-    libreoffice-calc libreoffice-writer)
+    libreoffice-calc libreoffice-writer dpkg-dev desktop-file-utils appstream file)
