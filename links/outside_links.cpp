@@ -54,11 +54,11 @@ void OutsideLinks::showAbout() {
 }
 
 void OutsideLinks::openWebsite() {
-    openProductWebsite(settings_, services_);
+    openProductWebsite(settings_, services_, controls_.window);
 }
 
 void OutsideLinks::sendEmail() {
-    openSupportEmail(settings_, services_, versionText_);
+    openSupportEmail(settings_, services_, versionText_, controls_.window);
 }
 
 void OutsideLinks::checkForUpdates() {

@@ -4,6 +4,7 @@
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace quorvel::links {
@@ -13,6 +14,15 @@ namespace {
 // The characters an address keeps as they are: besides letters, digits and
 // "-._~", those a mailto address may hold unencoded ("," separates addresses).
 constexpr char kAddressCharacters[] = "!$'()*+,;:@";
+
+// RFC 5322's dot-atom: the characters an address may hold without quotes.
+constexpr char kLocalPartPattern[] =
+    "[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*";
+// Labels of letters (any script, for international names), digits and
+// hyphens, a hyphen never at either end.
+constexpr char kDomainPattern[] =
+    "[\\p{L}\\p{N}]([\\p{L}\\p{N}-]*[\\p{L}\\p{N}])?(\\.[\\p{L}\\p{N}]([\\p{L}\\p{N}-]*[\\p{L}\\p{"
+    "N}])?)*";
 
 QString percentEncoded(const QString& text, const QByteArray& keep = {}) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
@@ -38,9 +48,29 @@ QString supportMailtoLink(const QString& address, const QString& versionText) {
            QStringLiteral("&body=");
 }
 
+bool isPlainEmailAddress(const QString& address) {
+    static const QRegularExpression plain(
+        QStringLiteral("\\A%1@%2\\z")
+            .arg(QLatin1String(kLocalPartPattern), QLatin1String(kDomainPattern)));
+    return plain.match(address).hasMatch();
+}
+
+QString notAnEmailAddressMessage(const QString& address) {
+    return QStringLiteral(
+               "The e-mail address \"%1\" is not a plain address such as "
+               "name@example.org.")
+        .arg(address);
+}
+
 void openSupportEmail(const store::SettingsFile& settings, store::DesktopServices& services,
-                      const QString& versionText) {
-    services.openUrl(supportMailtoLink(supportEmailAddress(settings), versionText));
+                      const QString& versionText, QWidget* parent) {
+    const QString address = supportEmailAddress(settings);
+    if (!isPlainEmailAddress(address)) {
+        services.showInformation(parent, QStringLiteral("Information"),
+                                 notAnEmailAddressMessage(address));
+        return;
+    }
+    services.openUrl(supportMailtoLink(address, versionText));
 }
 
 }  // namespace quorvel::links

@@ -4,18 +4,49 @@
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 
+#include <QUrl>
+
 namespace quorvel::links {
 
-bool openProductWebsite(const store::SettingsFile& settings, store::DesktopServices& services) {
-    namespace keys = store::keys;
-    const QString address =
-        settings
-            .readString(keys::kSettings, keys::kWebSite, QString::fromLatin1(keys::kWebSiteDefault))
-            .trimmed();
-    if (address.isEmpty()) {
-        return false;
+QString websiteLink(const QString& address) {
+    // Tolerant parsing encodes what a user types into an address bar (a
+    // blank in the path); the scheme comes out in lower case.
+    const QUrl url(address, QUrl::TolerantMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        return {};
     }
-    return services.openUrl(address);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString productWebsiteAddress(const store::SettingsFile& settings) {
+    namespace keys = store::keys;
+    return settings
+        .readString(keys::kSettings, keys::kWebSite, QString::fromLatin1(keys::kWebSiteDefault))
+        .trimmed();
+}
+
+QString notAWebsiteMessage(const QString& address) {
+    return QStringLiteral("The website address \"%1\" is not an http or https address.")
+        .arg(address);
+}
+
+void openProductWebsite(const store::SettingsFile& settings, store::DesktopServices& services,
+                        QWidget* parent) {
+    const QString address = productWebsiteAddress(settings);
+    const QString link = websiteLink(address);
+    if (link.isEmpty()) {
+        services.showInformation(parent, QStringLiteral("Information"),
+                                 notAWebsiteMessage(address));
+        return;
+    }
+    services.openUrl(link);
+}
+
+bool openProductWebsite(const store::SettingsFile& settings, store::DesktopServices& services) {
+    const QString link = websiteLink(productWebsiteAddress(settings));
+    return !link.isEmpty() && services.openUrl(link);
 }
 
 }  // namespace quorvel::links

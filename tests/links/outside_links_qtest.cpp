@@ -22,6 +22,9 @@ class OutsideLinksTest : public QObject {
     void init();
     void emailOpensTheSupportMessage();
     void websiteOpensTheProductSite();
+    void aBadAddressIsToldAndNothingOpens_data();
+    void aBadAddressIsToldAndNothingOpens();
+    void aBadWebsiteIsPassedOverAtTheFirstStart();
     void checkForUpdatesStartsTheUpdaterWithARandomServer_data();
     void checkForUpdatesStartsTheUpdaterWithARandomServer();
     void withoutServersTheButtonCannotBePressed_data();
@@ -65,6 +68,43 @@ void OutsideLinksTest::websiteOpensTheProductSite() {
     window->web_btn->click();
     const DesktopCall site{"openUrl", {"https://issues.example.com/quorvel"}};
     QCOMPARE(folder.services.calls(), (QList<DesktopCall>{site, site}));
+}
+
+void OutsideLinksTest::aBadAddressIsToldAndNothingOpens_data() {
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("website naming a local file")
+        << QByteArray("WebSite=file:///etc/passwd\n") << "web_btn"
+        << "The website address \"file:///etc/passwd\" is not an http or https address.";
+    QTest::newRow("website taken for an option")
+        << QByteArray("WebSite=--help\n") << "web_btn"
+        << "The website address \"--help\" is not an http or https address.";
+    QTest::newRow("e-mail with a second field")
+        << QByteArray("SupportEmail=a@x.example?cc=b@y.example\n") << "emailbtn"
+        << "The e-mail address \"a@x.example?cc=b@y.example\" is not a plain address such as "
+           "name@example.org.";
+}
+
+void OutsideLinksTest::aBadAddressIsToldAndNothingOpens() {
+    QFETCH(QByteArray, setting);
+    QFETCH(QString, button);
+    QFETCH(QString, told);
+    ProgramFolder folder;
+    extraSettings_ = setting;
+    auto window = start(folder);
+    window->findChild<QPushButton*>(button)->click();
+    QCOMPARE(folder.services.calls(),
+             (QList<DesktopCall>{{"showInformation", {"Information", told}}}));
+}
+
+void OutsideLinksTest::aBadWebsiteIsPassedOverAtTheFirstStart() {
+    ProgramFolder folder;
+    folder.write("Quorvel.ini", "[Settings]\nWebSite=javascript:alert(1)\n");
+    auto window = folder.start();
+    QCOMPARE(folder.services.calls(), QList<DesktopCall>());
+    // Asked once: the next start does not try again.
+    QCOMPARE(folder.read("Settings", "OpenSite"), QStringLiteral("1"));
 }
 
 void OutsideLinksTest::checkForUpdatesStartsTheUpdaterWithARandomServer_data() {
