@@ -172,7 +172,12 @@ void GridSide::openLink(store::DesktopServices& services) {
     if (!hasCurrentRecord()) {
         return;
     }
-    services.openUrl(fieldText(fields_.attachment));
+    // The button may still be enabled from a record clicked earlier: only a web
+    // link goes to the desktop as one, never a file name or another scheme.
+    const QString value = fieldText(fields_.attachment);
+    if (store::isWebLink(value)) {
+        services.openUrl(value);
+    }
 }
 
 void GridSide::doubleClick() {

@@ -23,7 +23,8 @@ bool attachmentFileExists(const QString& programFolder, const QString& value) {
 }
 
 bool isWebLink(const QString& value) {
-    return value.startsWith(QLatin1String("http"), Qt::CaseSensitive);
+    return value.startsWith(QLatin1String("http://"), Qt::CaseSensitive) ||
+           value.startsWith(QLatin1String("https://"), Qt::CaseSensitive);
 }
 
 QString attachmentValueFor(const QString& programFolder, const QString& pickedFile) {

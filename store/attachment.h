@@ -17,8 +17,11 @@ QString attachmentFilePath(const QString& programFolder, const QString& value);
 // does. Tested afresh at each call.
 bool attachmentFileExists(const QString& programFolder, const QString& value);
 
-// Whether the value is a web link: its first four characters are exactly "http"
-// (letter case counts).
+// Whether the value is a web link: it begins with exactly "http://" or
+// "https://" (letter case counts, as in "http" alone). Only such a value goes to
+// the desktop as a link: one that merely begins with "http" ("httpx:...",
+// "http_log.txt") would reach the opener as some other kind of link, or be
+// taken for a file; it counts as a file name.
 bool isWebLink(const QString& value);
 
 // The value to store for a file picked in the attachment dialog: its path

@@ -3,6 +3,7 @@
 #include "browser_harness.h"
 #include "engine/errors.h"
 #include "issue_tables_fixture.h"
+#include "store/attachment.h"
 #include "store/settings_keys.h"
 #include "tests/support/failure_of.h"
 
@@ -225,7 +226,9 @@ class IssueBrowserTest : public QObject {
         QTest::newRow("existing file, Windows separator")
             << "attachments\\plan.txt" << true << false;
         QTest::newRow("missing file") << "attachments/gone.txt" << false << false;
-        QTest::newRow("file whose name starts with http") << "httpdocs.txt" << true << true;
+        QTest::newRow("file whose name starts with http") << "httpdocs.txt" << true << false;
+        QTest::newRow("other scheme starting with http") << "httpx:evil" << false << false;
+        QTest::newRow("http without slashes") << "http:evil" << false << false;
     }
 
     void mainCellClickSetsTheAttachmentButtons() {
@@ -242,6 +245,20 @@ class IssueBrowserTest : public QObject {
         h_->clickMainRow(0);
         QCOMPARE(h_->w.main_btn_attach->isEnabled(), attach);
         QCOMPARE(h_->w.main_btn_link->isEnabled(), link);
+
+        // What each button hands to the desktop, called even where the
+        // button is off (a button may stay on from an earlier click).
+        h_->services.clearCalls();
+        h_->browser->openMainLink();
+        h_->browser->openMainAttachment();
+        QList<store::DesktopCall> expected;
+        if (link) {
+            expected.append({"openUrl", {attachment}});
+        }
+        if (attach) {
+            expected.append({"openFile", {store::attachmentFilePath(folder_, attachment)}});
+        }
+        QCOMPARE(h_->services.calls(), expected);
     }
 
     void mainCellClickShowsTheIssueAndItsSubIssues_data() {
@@ -386,7 +403,7 @@ class IssueBrowserTest : public QObject {
         openStandard();
         h_->w.maingrid->setCurrentIndex(h_->w.maingrid->model()->index(0, 0));
         h_->browser->openMainAttachment();
-        h_->browser->openMainLink();  // no test: the text goes as it is
+        h_->browser->openMainLink();  // a file name is no link: nothing
         h_->w.maingrid->setCurrentIndex(h_->w.maingrid->model()->index(1, 0));
         h_->browser->openMainLink();
         h_->browser->openMainAttachment();  // a link names no file: nothing
@@ -395,7 +412,6 @@ class IssueBrowserTest : public QObject {
         h_->browser->openMainAttachment();  // gone since: nothing
         const QList<store::DesktopCall> expected{
             {"openFile", {folder_ + "attachments/plan.txt"}},
-            {"openUrl", {"attachments/plan.txt"}},
             {"openUrl", {"http://example.org/m2"}},
         };
         QList<store::DesktopCall> calls = h_->services.calls();

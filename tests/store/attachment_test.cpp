@@ -33,10 +33,19 @@ TEST_F(AttachmentTest, ValuesNameFilesLinksBothOrNeither) {
         {"attachments\\Plan.pdf", true, false},  // stored on Windows
         {"ATTACHMENTS\\plan.PDF", true, false},  // and spelt in another case there
         {"notes.txt", true, false},
-        {"http_log.txt", true, true},
+        {"http_log.txt", true, false},  // a file, though it begins with http
         {"https://example.org/issue/7", false, true},
+        {"http://example.org", false, true},
+        {"http://", false, true},  // the desktop says what is wrong with it
         {"HTTP://example.org", false, false},
         {"Http://example.org", false, false},
+        {"httpS://example.org", false, false},
+        {"httpx:evil", false, false},
+        {"http:evil", false, false},
+        {"http:/example.org", false, false},
+        {"https:example.org", false, false},
+        {" http://example.org", false, false},
+        {"http", false, false},
         {"htt", false, false},
         {"attachments", false, false},  // a folder is no attachment
         {"missing.doc", false, false},
