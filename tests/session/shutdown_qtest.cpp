@@ -281,7 +281,8 @@ void ShutdownTest::afterAFailureAtAnyWriteEachFileIsWholeOldOrNew() {
         bool windowShown = true;
     };
     const auto run = [&](std::optional<rlim_t> limit) {
-        Left left{std::make_unique<ProgramFolder>()};
+        Left left;
+        left.folder = std::make_unique<ProgramFolder>();
         ProgramFolder& folder = *left.folder;
         folder.createDatabase();
         folder.write("Quorvel.ini", oldSettings(settingsPadding));
