@@ -1,5 +1,6 @@
 #include "app/startup_sequence.h"
 
+#include "app/database_backup.h"
 #include "app/deferred_caption.h"
 #include "app/session_state.h"
 #include "app/startup_backup.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <optional>
@@ -162,6 +164,30 @@ void openWebsiteOnFirstStart(Tmainfrm& window) {
     links::openProductWebsite(settings, window.desktopServices());
 }
 
+void backUpLastDatabase(Tmainfrm& window) {
+    store::SettingsFile& settings = window.settingsFile();
+    const QString lastUsed =
+        settings.readString(keys::kDatabase, keys::kLastUsed, latin(keys::kLastUsedDefault));
+    const QString path = browser::mainTablePathFromLastUsed(window.programFolder(), lastUsed);
+    if (!isFile(path)) {
+        return;
+    }
+    const QString failure =
+        backUpDatabase(store::findIgnoringCase(window.programFolder(), latin(kBackupFolderName)),
+                       path, window.desktopServices().now(),
+                       settings.readInteger(keys::kSettings, keys::kBackupGenerations,
+                                            keys::kBackupGenerationsDefault));
+    if (failure.isEmpty()) {
+        return;
+    }
+    // Told once, where the bar's messages stand; the start goes on.
+    auto* message = new QLabel(failure, window.sb_panel);
+    message->setObjectName(QStringLiteral("sb_backupmessage"));
+    message->setAccessibleName(QStringLiteral("Backup message"));
+    message->setTextFormat(Qt::PlainText);
+    window.sb_panel->insertWidget(0, message, 0);
+}
+
 void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
                         translation::TLangManager& languages) {
     store::SettingsFile& settings = window.settingsFile();
@@ -190,7 +216,9 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
     loadServerList(window, report);
     ensureBackupFolder(programFolder);
     if (!unreadableSettings) {
-        runStartupBackup(settings, programFolder);
+        if (runStartupBackup(settings, programFolder)) {
+            backUpLastDatabase(window);
+        }
         detectFirstStart(settings, programFolder);
         reopenLastDatabase(window, browser);
         openWebsiteOnFirstStart(window);

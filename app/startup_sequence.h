@@ -69,6 +69,11 @@ void loadServerList(Tmainfrm& window, const FailureReport& report);
 // the database that start-up reopens.
 void detectFirstStart(store::SettingsFile& settings, const QString& programFolder);
 
+// After a start-up backup: backs up the last used database too (when it
+// exists) into the backup folder's "databases" folder; a failure is told in
+// the status bar and the start goes on.
+void backUpLastDatabase(Tmainfrm& window);
+
 // Reopens the last used database with its session when the settings ask for
 // it; a database that is gone is told in an information box.
 void reopenLastDatabase(Tmainfrm& window, browser::IssueBrowser& browser);

@@ -60,6 +60,9 @@ inline constexpr int kNeedBackupCompareDefault = 5;
 inline constexpr int kNeedBackupCountDefault = 0;
 inline constexpr char kBackupFreq[] = "BackupFreq";  // set by hand only
 inline constexpr int kBackupFreqDefault = 5;
+// How many backups of the database in use are kept (section Settings).
+inline constexpr char kBackupGenerations[] = "BackupGenerations";
+inline constexpr int kBackupGenerationsDefault = 10;
 inline constexpr char kDBOpen[] = "DBOpen";  // reopen the last database at start-up
 inline constexpr bool kDBOpenDefault = false;
 inline constexpr char kLastUsed[] = "LastUsed";  // relative to the program folder
