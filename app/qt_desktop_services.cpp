@@ -20,11 +20,15 @@ namespace {
 // settings, list or language file or a failure, and Qt would take one that
 // looks like HTML for markup and load what it names (<img src=/dev/zero> reads
 // that device until memory runs out). Gives the standard button chosen.
-QMessageBox::StandardButton showPlainBox(QWidget* parent, QMessageBox::Icon icon,
-                                         const QString& title, const QString& text,
-                                         QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton showPlainBox(
+    QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton) {
+        box.setDefaultButton(defaultButton);
+    }
     box.exec();
     return box.standardButton(box.clickedButton());
 }
@@ -67,9 +71,15 @@ void QtDesktopServices::showError(QWidget* parent, const QString& title, const Q
     showPlainBox(parent, QMessageBox::Critical, title, text, QMessageBox::Ok);
 }
 
-bool QtDesktopServices::confirm(QWidget* parent, const QString& title, const QString& text) {
-    return showPlainBox(parent, QMessageBox::Question, title, text,
-                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+bool QtDesktopServices::confirm(QWidget* parent, const QString& title, const QString& text,
+                                const QString& detail, DefaultAnswer defaultAnswer) {
+    // The detail takes the lines under the text, in the same plain text: Qt's
+    // own informative text would take markup.
+    const QString shown = detail.isEmpty() ? text : text + u'\n' + detail;
+    const QMessageBox::StandardButton defaultButton =
+        defaultAnswer == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes;
+    return showPlainBox(parent, QMessageBox::Question, title, shown,
+                        QMessageBox::Yes | QMessageBox::No, defaultButton) == QMessageBox::Yes;
 }
 
 QString QtDesktopServices::openFileName(QWidget* parent, const QString& caption,

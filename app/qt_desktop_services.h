@@ -22,7 +22,9 @@ class QtDesktopServices : public store::DesktopServices {
     bool startProgram(const QString& program, const QStringList& arguments) override;
     void showInformation(QWidget* parent, const QString& title, const QString& text) override;
     void showError(QWidget* parent, const QString& title, const QString& text) override;
-    bool confirm(QWidget* parent, const QString& title, const QString& text) override;
+    using DesktopServices::confirm;
+    bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& detail,
+                 DefaultAnswer defaultAnswer) override;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,

@@ -36,8 +36,19 @@ class DesktopServices {
     virtual void showInformation(QWidget* parent, const QString& title, const QString& text) = 0;
     // An error box with one OK button.
     virtual void showError(QWidget* parent, const QString& title, const QString& text) = 0;
-    // A question with the buttons Yes and No; true for Yes.
-    virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Which of a question's buttons Enter presses.
+    enum class DefaultAnswer { Yes, No };
+
+    // A question with the buttons Yes and No; true for Yes. `detail`, when
+    // not empty, stands under the text as plain text (it may quote what the
+    // user typed). A question whose Yes destroys something makes No the
+    // default, so Enter never says yes to it.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& text,
+                         const QString& detail, DefaultAnswer defaultAnswer) = 0;
+    // A question without a detail, Yes the default.
+    bool confirm(QWidget* parent, const QString& title, const QString& text) {
+        return confirm(parent, title, text, QString(), DefaultAnswer::Yes);
+    }
 
     // File dialogs give the chosen path, or an empty text when cancelled. The
     // filter is in Qt's form ("All files (*)").

@@ -58,8 +58,14 @@ void RecordingDesktopServices::showError(QWidget*, const QString& title, const Q
     record(QStringLiteral("showError"), {title, text});
 }
 
-bool RecordingDesktopServices::confirm(QWidget*, const QString& title, const QString& text) {
-    record(QStringLiteral("confirm"), {title, text});
+bool RecordingDesktopServices::confirm(QWidget*, const QString& title, const QString& text,
+                                       const QString& detail, DefaultAnswer defaultAnswer) {
+    QStringList arguments{title, text};
+    if (!detail.isEmpty() || defaultAnswer != DefaultAnswer::Yes) {
+        arguments << detail
+                  << QString::fromLatin1(defaultAnswer == DefaultAnswer::No ? "No" : "Yes");
+    }
+    record(QStringLiteral("confirm"), arguments);
     return takeFront(confirmations_, false);
 }
 

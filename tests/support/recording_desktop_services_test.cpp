@@ -47,6 +47,27 @@ TEST(RecordingDesktopServices, DialogsAnswerFromTheirQueuesThenAsCancelled) {
     EXPECT_EQ(desktop.calls()[5], (DesktopCall{"pickColour", {"#0000ff"}}));
 }
 
+TEST(RecordingDesktopServices, AQuestionRecordsItsDetailAndDefaultOnlyWhenItHasThem) {
+    using Default = DesktopServices::DefaultAnswer;
+    struct Case {
+        QString detail;
+        Default answer;
+        QStringList recorded;
+    };
+    const Case cases[] = {
+        {"", Default::Yes, {"Confirm", "Are you sure?"}},
+        {"", Default::No, {"Confirm", "Are you sure?", "", "No"}},
+        {"m1 Crash", Default::Yes, {"Confirm", "Are you sure?", "m1 Crash", "Yes"}},
+        {"m1 Crash", Default::No, {"Confirm", "Are you sure?", "m1 Crash", "No"}},
+    };
+    for (const Case& c : cases) {
+        RecordingDesktopServices desktop;
+        desktop.queueConfirmation(true);
+        EXPECT_TRUE(desktop.confirm(nullptr, "Confirm", "Are you sure?", c.detail, c.answer));
+        EXPECT_EQ(desktop.calls(), (QList<DesktopCall>{{"confirm", c.recorded}}));
+    }
+}
+
 TEST(RecordingDesktopServices, TheClockAndTheUserAreWhatTheTestSets) {
     RecordingDesktopServices desktop;
     EXPECT_EQ(desktop.now(), QDateTime(QDate(2024, 1, 15), QTime(10, 30)));
