@@ -57,10 +57,12 @@ void GridCursorLink::moveTableTo(int windowRow) {
     const std::uint32_t recno = model_.recordAt(row);
     if (table.RecNo() != static_cast<std::int64_t>(recno)) {
         following_ = true;
+        movingTable_ = true;
         try {
             table.SetRecNo(recno);
         } catch (...) {
             following_ = false;
+            movingTable_ = false;
             if (reportFailure_) {
                 reportFailure_();
             }
@@ -69,6 +71,7 @@ void GridCursorLink::moveTableTo(int windowRow) {
             return;
         }
         following_ = false;
+        movingTable_ = false;
     }
 }
 

@@ -31,6 +31,10 @@ class GridCursorLink : public QObject {
                    QObject* parent = nullptr, int windowCapacity = 0);
 
     GridRowWindow& rowWindow() { return *window_; }
+    // Whether the table is being moved to the row the user made current in
+    // the grid (a key, the wheel, a click), as opposed to a move of the
+    // program's or a re-read of the rows.
+    bool movingTableToView() const { return movingTable_; }
 
   private:
     void showTableRow(int row);
@@ -41,6 +45,7 @@ class GridCursorLink : public QObject {
     GridRowWindow* window_ = nullptr;
     FailureReporter reportFailure_;
     bool following_ = false;
+    bool movingTable_ = false;
 };
 
 }  // namespace quorvel::browser

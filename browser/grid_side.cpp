@@ -106,31 +106,43 @@ std::exception_ptr GridSide::close() {
     controls_.position->clear();
     switchFilterOff(table_);
     controls_.location->clear();
+    shown_.reset();
     return refreshFailure;
 }
 
-void GridSide::showCurrentRecord() {
-    if (!hasCurrentRecord()) {
+std::uint32_t GridSide::currentRecord() const {
+    return hasCurrentRecord() ? static_cast<std::uint32_t>(table_.RecNo()) : 0;
+}
+
+bool GridSide::movingToUsersRow() const {
+    return link_->movingTableToView();
+}
+
+void GridSide::showRecord() {
+    const std::uint32_t record = currentRecord();
+    if (record == 0) {
+        forgetClickedRecord();
+        controls_.position->clear();
+        shown_ = 0;
         return;
     }
+    // Read before anything changes: a field that cannot be read leaves the
+    // last record on show whole, not half replaced.
+    const QString subject = fieldText(fields_.subject);
+    const QString details = fieldText(fields_.details);
+    const QString attachment = fieldText(fields_.attachment);
     enableRecordButtons();
     controls_.position->setText(recordPosition());
     controls_.details->clear();
     controls_.details->addItem(captionOf(subjectCaption_, "Subject") + QStringLiteral(": ") +
-                               fieldText(fields_.subject));
+                               subject);
     controls_.details->addItem(captionOf(detailsCaption_, "Details") + QStringLiteral(": ") +
-                               fieldText(fields_.details));
-}
-
-void GridSide::showAttachmentButtons() {
-    const QString attachment = fieldText(fields_.attachment);
-    if (attachment.isEmpty()) {
-        setEnabled(controls_.attach, false);
-        setEnabled(controls_.link, false);
-        return;
-    }
-    setEnabled(controls_.attach, store::attachmentFileExists(programFolder_, attachment));
-    setEnabled(controls_.link, store::isWebLink(attachment));
+                               details);
+    const bool hasAttachment = !attachment.isEmpty();
+    setEnabled(controls_.attach,
+               hasAttachment && store::attachmentFileExists(programFolder_, attachment));
+    setEnabled(controls_.link, hasAttachment && store::isWebLink(attachment));
+    shown_ = record;
 }
 
 void GridSide::forgetClickedRecord() {
@@ -139,6 +151,7 @@ void GridSide::forgetClickedRecord() {
     setEnabled(controls_.remove, false);
     setEnabled(controls_.attach, false);
     setEnabled(controls_.link, false);
+    shown_.reset();
 }
 
 bool GridSide::prepareMenu() {

@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QAction;
@@ -97,15 +99,25 @@ class GridSide {
     // failure is given back for the caller to raise once it has finished too.
     [[nodiscard]] std::exception_ptr close();
 
-    // The click on the current record: Edit and Delete on, position and detail
-    // lines. Nothing without a current record.
-    void showCurrentRecord();
-    // Attach and link buttons from the current record's attachment; both off
-    // without a current record or attachment.
-    void showAttachmentButtons();
+    // The record of a click: for the current record Edit and Delete on, its
+    // position and detail lines, and the attach and link buttons from its
+    // attachment. Without a current record (an empty grid) nothing is shown:
+    // no detail lines and no position, Edit, Delete, Attach and Link off.
+    // From then on the side shows that record (or the empty grid).
+    void showRecord();
     // What the other side shows after a click that changed this side's records:
-    // no detail lines, Edit, Delete, Attach and Link off.
+    // no detail lines, Edit, Delete, Attach and Link off, and no record shown.
     void forgetClickedRecord();
+    // Whether the detail lines show a record, or the nothing of an empty grid:
+    // not after the opening, the closing or forgetClickedRecord.
+    bool showsRecord() const { return shown_.has_value(); }
+    // Whether what they show is the table's current record (or its absence).
+    bool showsCurrentRecord() const { return shown_ == currentRecord(); }
+    // The current record's number; 0 without one or while closed.
+    std::uint32_t currentRecord() const;
+    // Whether the table is moving to the row the user made current in the
+    // grid (a key, the wheel, a click), rather than by the program.
+    bool movingToUsersRow() const;
     // Sets the context menu's entries from the table's state; gives whether it
     // opens on a current record.
     bool prepareMenu();
@@ -127,6 +139,9 @@ class GridSide {
     QPointer<QLabel> subjectCaption_;
     QPointer<QLabel> detailsCaption_;
     Command edit_;
+    // The record the detail lines show, 0 for an empty grid's nothing; none
+    // before the first showRecord after an opening or forgetClickedRecord.
+    std::optional<std::uint32_t> shown_;
 };
 
 }  // namespace quorvel::browser

@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <exception>
@@ -142,6 +143,9 @@ IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QStri
     }
     // An empty grid has no cell to click; its click is seen on the viewport.
     w_.maingrid->viewport()->installEventFilter(this);
+    narrowing_ = new QTimer(this);
+    narrowing_->setSingleShot(true);
+    narrowing_->setInterval(kNarrowingDelayMs);
     connectWidgets();
 }
 
@@ -185,6 +189,18 @@ void IssueBrowser::connectWidgets() {
     on(w_.sub_btn_link, &QAbstractButton::clicked, &IssueBrowser::openSubLink);
     on(w_.subisbtn, &QAbstractButton::clicked, &IssueBrowser::showSubIssues);
     on(w_.nofilterbtn, &QAbstractButton::clicked, &IssueBrowser::showAllSubIssues);
+    on(narrowing_, &QTimer::timeout, &IssueBrowser::narrowSubIssues);
+    // A right click makes the row under it current, a click of its own: the
+    // menu's commands concern the record the detail lines then show.
+    on(w_.maingrid, &QWidget::customContextMenuRequested, &IssueBrowser::settleMainRecord);
+    on(w_.subgrid, &QWidget::customContextMenuRequested, &IssueBrowser::settleSubRecord);
+    // Moves of the current record come from inside the table's own steps
+    // (a filter, a post), which a failure must not leave half done: the
+    // handlers report their own.
+    connect(&main_->model(), &IssueTableModel::currentRowChanged, this,
+            &IssueBrowser::mainRecordMoved);
+    connect(&sub_->model(), &IssueTableModel::currentRowChanged, this,
+            &IssueBrowser::subRecordMoved);
 }
 
 void IssueBrowser::setDetailCaptions(QLabel* mainSubject, QLabel* mainDetails, QLabel* subSubject,
@@ -224,6 +240,8 @@ void IssueBrowser::reopenDatabase(const QString& mainTablePath) {
 }
 
 void IssueBrowser::closeDatabase() {
+    stopNarrowing();
+    narrowedFor_.reset();
     // Both tables close even when the first one reports a failure.
     std::exception_ptr failure = main_->close();
     products_->clear();
@@ -315,27 +333,126 @@ void IssueBrowser::mainCellClick() {
     if (!main_->table().Active()) {
         return;
     }
-    main_->showCurrentRecord();
-    main_->showAttachmentButtons();
-    engine::TDbfNtxTable& subdb = sub_->table();
-    if (subdb.Active()) {
-        // Without a clicked issue (an empty grid) the sub grid shows no issue's
-        // sub-issues either.
-        applyFilter(subdb, codec_, subIssuesFilter(main_->fieldText(mt::ISSUEID)));
-        sub_->forgetClickedRecord();
-        subdb.First();
-        setEnabled(w_.subisbtn, sub_->hasCurrentRecord() && !lowerPanelShown());
-    } else {
-        setEnabled(w_.subisbtn, false);
-    }
+    // A click narrows the sub grid at once, also on the record it shows
+    // already (after nofilterbtn listed every sub-issue).
+    main_->showRecord();
+    narrowSubIssues();
 }
 
 void IssueBrowser::subCellClick() {
     if (!sub_->hasCurrentRecord()) {
         return;
     }
-    sub_->showCurrentRecord();
-    sub_->showAttachmentButtons();
+    sub_->showRecord();
+}
+
+IssueBrowser::NarrowedIssue IssueBrowser::shownMainIssue() const {
+    return {main_->currentRecord(), main_->fieldText(mt::ISSUEID)};
+}
+
+void IssueBrowser::mainRecordMoved() {
+    // Until the user has chosen a row, nothing on show can go stale.
+    if (!main_->table().Active() || (!main_->movingToUsersRow() && !main_->showsRecord())) {
+        return;
+    }
+    runGuarded([this] { followMainRecord(); });
+}
+
+void IssueBrowser::followMainRecord() {
+    main_->showRecord();
+    if (!sub_->table().Active()) {
+        stopNarrowing();
+        setEnabled(w_.subisbtn, false);
+        return;
+    }
+    if (narrowedFor_ == shownMainIssue()) {
+        // Back on the issue the sub grid shows (a key and its opposite, or a
+        // re-read that kept the record).
+        stopNarrowing();
+    } else {
+        narrowing_->start();
+    }
+}
+
+void IssueBrowser::narrowSubIssues() {
+    stopNarrowing();
+    if (!main_->table().Active()) {
+        return;
+    }
+    engine::TDbfNtxTable& subdb = sub_->table();
+    if (!subdb.Active()) {
+        setEnabled(w_.subisbtn, false);
+        return;
+    }
+    // Without a record (an empty grid) the sub grid shows no issue's
+    // sub-issues either. The sub side shows nothing until the user picks a
+    // sub-issue; forgotten first, the re-read below does not show one.
+    const NarrowedIssue issue = shownMainIssue();
+    sub_->forgetClickedRecord();
+    narrowedFor_.reset();
+    applyFilter(subdb, codec_, subIssuesFilter(issue.issueId));
+    subdb.First();
+    narrowedFor_ = issue;
+    setEnabled(w_.subisbtn, sub_->hasCurrentRecord() && !lowerPanelShown());
+    emit subIssuesNarrowed();
+}
+
+void IssueBrowser::stopNarrowing() {
+    narrowing_->stop();
+}
+
+bool IssueBrowser::narrowingPending() const {
+    return narrowing_->isActive();
+}
+
+void IssueBrowser::subRecordMoved() {
+    if (!sub_->table().Active() || (!sub_->movingToUsersRow() && !sub_->showsRecord())) {
+        return;
+    }
+    runGuarded([this] { sub_->showRecord(); });
+}
+
+void IssueBrowser::settleMainRecord() {
+    if (!main_->table().Active()) {
+        return;
+    }
+    if (!main_->showsCurrentRecord()) {
+        followMainRecord();
+    }
+    if (narrowingPending()) {
+        narrowSubIssues();
+    }
+}
+
+void IssueBrowser::settleSubRecord() {
+    // The main side is left as it is: a sub-issue picked in the list of all
+    // of them must not vanish under a narrowing the user did not ask for.
+    if (narrowingPending()) {
+        narrowSubIssues();
+    }
+    if (sub_->table().Active() && !sub_->showsCurrentRecord()) {
+        sub_->showRecord();
+    }
+}
+
+void IssueBrowser::openMainAttachment() {
+    settleMainRecord();
+    main_->openAttachment(services_);
+}
+
+void IssueBrowser::openSubAttachment() {
+    settleSubRecord();
+    sub_->openAttachment(services_);
+}
+
+void IssueBrowser::openMainLink() {
+    settleMainRecord();
+    main_->openLink(services_);
+}
+
+void IssueBrowser::openSubLink() {
+    settleSubRecord();
+    sub_->openLink(services_);
 }
 
 void IssueBrowser::mainPopupOpening() {
@@ -365,6 +482,12 @@ void IssueBrowser::showSubIssues() {
 
 void IssueBrowser::showAllSubIssues() {
     if (sub_->table().Active()) {
+        // The user's choice for the issue on show: a narrowing still waiting
+        // for it is dropped, and a re-read that keeps it does not narrow.
+        stopNarrowing();
+        if (main_->table().Active() && main_->showsRecord()) {
+            narrowedFor_ = shownMainIssue();
+        }
         switchFilterOff(sub_->table());
     }
 }

@@ -11,10 +11,13 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTableView;
+class QTimer;
 class QWidget;
 
 namespace quorvel::store {
@@ -37,6 +40,17 @@ class WheelArrowKeyFilter;
 // failures; the connections to the controls run them at the slot boundary,
 // where a failure is shown with the default error display and stops, with the
 // tables and controls left consistent.
+//
+// What a side shows follows its grid's current record: whenever it changes, by
+// a key, the wheel, a click or a right click, or by a re-read of the rows that
+// moves it (a filter, an added or deleted record), the click steps run for the
+// new record, so the detail lines, the position, the buttons and the
+// commands always concern the record the grid marks. Only after an opening,
+// before the user has moved or clicked, a side shows nothing yet, and a
+// re-read leaves it so. The sub grid, which costs a pass over the sub-issue
+// table, is narrowed to the main record once the moves stop, after
+// kNarrowingDelayMs: holding a key down narrows it once, for the record
+// reached, never for one passed.
 class IssueBrowser : public QObject {
     Q_OBJECT
   public:
@@ -50,6 +64,11 @@ class IssueBrowser : public QObject {
     // the layout file when that file exists in the program folder.
     using LayoutLoader = std::function<void(QTableView& grid, const QString& layoutFile)>;
     using Command = std::function<void()>;
+
+    // How long the main record must stay before the sub grid is narrowed to
+    // it: longer than the gap between a held key's repeats, short enough to
+    // go unnoticed.
+    static constexpr int kNarrowingDelayMs = 50;
 
     // `window` is the parent of the dialogs and error boxes.
     IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QString programFolder,
@@ -104,16 +123,31 @@ class IssueBrowser : public QObject {
     void subCellClick();
     void mainPopupOpening();
     void subPopupOpening();
-    void openMainAttachment() { main_->openAttachment(services_); }
-    void openSubAttachment() { sub_->openAttachment(services_); }
-    void openMainLink() { main_->openLink(services_); }
-    void openSubLink() { sub_->openLink(services_); }
+    void openMainAttachment();
+    void openSubAttachment();
+    void openMainLink();
+    void openSubLink();
     void mainDoubleClick() { main_->doubleClick(); }
     void subDoubleClick() { sub_->doubleClick(); }
     void hideUnhideSubTable();
     void showSubIssues();     // subisbtn
     void showAllSubIssues();  // nofilterbtn
 
+    // What a command runs first, so that it acts on the record the detail
+    // lines show: a narrowing still waiting for the moves to stop is done
+    // now, and a side that does not show its current record (nothing shown
+    // yet after an opening) shows it. The main side's for its own commands
+    // and the sub side's Add; the sub side's for its other commands.
+    void settleMainRecord();
+    void settleSubRecord();
+    // Whether the sub grid waits to be narrowed to the main record.
+    bool narrowingPending() const;
+
+  signals:
+    // The sub grid was narrowed to the sub-issues of the main record shown.
+    void subIssuesNarrowed();
+
+  public:
     // ---- column filter --------------------------------------------------------
     void columnChoice() { columnFilter_->columnChoice(); }
     void filter() { columnFilter_->filter(); }
@@ -135,6 +169,24 @@ class IssueBrowser : public QObject {
     void loadColumnLayouts();
     bool lowerPanelShown() const;
 
+    // The main issue by which the sub grid is narrowed.
+    struct NarrowedIssue {
+        std::uint32_t record = 0;  // 0: an empty main grid
+        QString issueId;
+        bool operator==(const NarrowedIssue&) const = default;
+    };
+    NarrowedIssue shownMainIssue() const;
+    // The grids' current records moved.
+    void mainRecordMoved();
+    void subRecordMoved();
+    // The main side shows its current record at once; the sub grid follows
+    // once the moves stop.
+    void followMainRecord();
+    // The sub grid narrowed to the sub-issues of the main record shown, its
+    // first one current and none shown, and subisbtn set.
+    void narrowSubIssues();
+    void stopNarrowing();
+
     QWidget& window_;
     BrowserWidgets w_;
     QString programFolder_;
@@ -148,6 +200,10 @@ class IssueBrowser : public QObject {
     StatusColourDelegate* delegate_ = nullptr;
     WheelArrowKeyFilter* wheelFilter_ = nullptr;
     LayoutLoader layoutLoader_;
+    QTimer* narrowing_ = nullptr;
+    // The main issue the sub grid was last narrowed to, or left unfiltered for
+    // (nofilterbtn); none after an opening, whose sub grid shows all or none.
+    std::optional<NarrowedIssue> narrowedFor_;
 };
 
 // The open dialog's file type: main tables only, their name in any letter case.

@@ -1,6 +1,8 @@
-// A click on a main grid without rows: there is no issue to show, so the
-// attachment buttons go off and the sub grid shows no issue's sub-issues,
-// instead of keeping the previous issue's.
+// A main grid without rows: there is no issue to show, so the detail lines
+// empty, the attachment buttons go off and the sub grid shows no issue's
+// sub-issues, instead of keeping the previous issue's; when the grid goes
+// empty under a shown issue at once for the main side, and for the sub grid at
+// the latest with a click on the empty grid.
 
 #include "browser_harness.h"
 #include "issue_tables_fixture.h"
@@ -47,23 +49,27 @@ void EmptyGridClickTest::clearsTheSubSideAndTheAttachmentButtons() {
     h.services.queueOpenFileName(folder + "Maindb.dbf");
     h.browser->openDatabase();
 
-    QStringList mainLines;
     if (!withoutRecords) {
-        // The last issue clicked and its sub-issue stay on show until the grid
-        // goes empty.
         h.clickMainRow(0);
         h.clickSubRow(0);
-        mainLines = h.lines(h.w.main_disp);
+        QCOMPARE(h.lines(h.w.main_disp).size(), 2);
+        QVERIFY(h.w.main_btn_attach->isEnabled());
+        // The filter leaves no record: the main side shows the empty grid at
+        // once; the sub grid waits for the moves to stop.
         h.browser->applyMainFilter("ISSUEID='none'");
+        QCOMPARE(h.lines(h.w.main_disp), QStringList());
+        QVERIFY(!h.w.main_btn_attach->isEnabled());
+        QVERIFY(!h.w.main_btn_edit->isEnabled());
+        QVERIFY(h.browser->narrowingPending());
     } else {
         // After Open Database the sub grid lists every sub-issue.
         QCOMPARE(h.browser->subModel().rowCount(), 2);
         h.clickSubRow(0);
         h.w.main_btn_attach->setEnabled(true);
         h.w.main_btn_link->setEnabled(true);
+        QVERIFY(h.w.main_btn_attach->isEnabled() || h.w.main_btn_link->isEnabled());
     }
     QCOMPARE(h.browser->mainModel().rowCount(), 0);
-    QVERIFY(h.w.main_btn_attach->isEnabled() || h.w.main_btn_link->isEnabled());
     QVERIFY(h.w.sub_btn_edit->isEnabled());
     QVERIFY(h.w.sub_btn_link->isEnabled());
     QCOMPARE(h.lines(h.w.sub_disp).size(), 2);
@@ -81,8 +87,8 @@ void EmptyGridClickTest::clearsTheSubSideAndTheAttachmentButtons() {
                                h.w.sub_btn_link, h.w.subisbtn}) {
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     }
-    // Without a clicked issue the detail lines keep the last one clicked.
-    QCOMPARE(h.lines(h.w.main_disp), mainLines);
+    QCOMPARE(h.lines(h.w.main_disp), QStringList());
+    QVERIFY(!h.browser->narrowingPending());
 }
 
 QTEST_MAIN(EmptyGridClickTest)

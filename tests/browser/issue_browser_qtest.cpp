@@ -326,10 +326,9 @@ class IssueBrowserTest : public QObject {
         QVERIFY(!h_->w.sub_btn_link->isEnabled());
     }
 
-    void movingWithoutClickingKeepsTheDetailLines() {
+    void wheelStepsMoveTheRowAndTheRecordShown() {
         openStandard();
         h_->clickMainRow(0);
-        const QStringList shown = h_->lines(h_->w.main_disp);
         // The browser turns the wheel into arrow keys for the whole application.
         h_->window.show();
         QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -351,8 +350,10 @@ class IssueBrowserTest : public QObject {
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(h_->w.maingrid->viewport(), &still);
         QCOMPARE(h_->browser->mainTable().RecNo(), 2);
-        QCOMPARE(h_->lines(h_->w.main_disp), shown);
-        QCOMPARE(h_->mainPosition()->text(), QString("1 / 3"));
+        // The detail lines follow each step.
+        QCOMPARE(h_->lines(h_->w.main_disp),
+                 QStringList({"Subject: Subject of m2", "Details: Details of m2"}));
+        QCOMPARE(h_->mainPosition()->text(), QString("2 / 3"));
     }
 
     // ---- context menus ------------------------------------------------------------
