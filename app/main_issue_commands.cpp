@@ -1,6 +1,7 @@
 #include "app/main_issue_commands.h"
 
 #include "app/tmainfrm.h"
+#include "app/window_messages.h"
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "store/program_folder.h"
@@ -22,12 +23,23 @@ void connectMainIssueCommands(Tmainfrm& mainfrm, Tmainissuefrm& editor) {
     context.subdb = &browser.subTable();
     context.productList = mainfrm.lb_projects;
     context.window = &mainfrm;
+    context.deleteQuestionTexts = deleteQuestionTextsOf(mainfrm);
     editor.setContext(context);
 
     Tmainissuefrm* target = &editor;
     const auto add = [target] { target->addIssue(); };
-    const auto edit = [target] { target->editIssue(); };
-    const auto remove = [target] { target->deleteIssue(); };
+    // Edit and Delete act on the record the detail lines show; a narrowing
+    // of the sub grid still waiting is done first, so Delete counts the
+    // sub-issues of that record.
+    const auto onShownRecord = [&browser](void (Tmainissuefrm::*command)(), Tmainissuefrm* on) {
+        return [&browser, command, on] {
+            if (browser.runGuarded([&browser] { browser.settleMainRecord(); })) {
+                (on->*command)();
+            }
+        };
+    };
+    const auto edit = onShownRecord(&Tmainissuefrm::editIssue, target);
+    const auto remove = onShownRecord(&Tmainissuefrm::deleteIssue, target);
     QObject::connect(mainfrm.main_btn_add, &QToolButton::clicked, target, add);
     QObject::connect(mainfrm.main_btn_edit, &QToolButton::clicked, target, edit);
     QObject::connect(mainfrm.main_btn_delete, &QToolButton::clicked, target, remove);

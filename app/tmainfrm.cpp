@@ -199,7 +199,7 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
     buildStatusBar();
     buildContextMenus();
 
-    messages << QString::fromLatin1(kMissingDatabaseMessage);
+    messages = untranslatedMessages();
 
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         button->setCursor(Qt::PointingHandCursor);

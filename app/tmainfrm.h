@@ -143,7 +143,8 @@ class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
 
     // Message texts of the window, kept here so that they are translated with
     // the window's other texts. Line 0 is the start-up sequence's message for
-    // a last used database that is gone.
+    // a last used database that is gone; lines 1 to 4 are the sentences of the
+    // Delete question (app/window_messages.h).
     QStringList messages;
 
     // The window's translation manager: the languages folder and the current

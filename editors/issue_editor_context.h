@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/delete_question.h"
 #include "store/issue_stamps.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ struct IssueEditorContext {
     // editor's OK extends, and the window its commands' boxes belong to.
     QListWidget* productList = nullptr;
     QWidget* window = nullptr;
+    // The Delete question's sentences as the main window shows them
+    // (translated); unset, they are the untranslated ones.
+    std::function<DeleteQuestionTexts()> deleteQuestionTexts;
 };
 
 }  // namespace quorvel::editors

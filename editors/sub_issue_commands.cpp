@@ -31,7 +31,8 @@ void SubIssueCommands::edit() {
 }
 
 void SubIssueCommands::remove() {
-    deleteCurrentIssue(&subdb_, services_, window_);
+    deleteCurrentIssue(&subdb_, subIssueDeleteDetail(subdb_, editor_.context()), services_,
+                       window_);
 }
 
 }  // namespace quorvel::editors

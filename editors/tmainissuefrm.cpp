@@ -363,7 +363,9 @@ void Tmainissuefrm::deleteIssue() {
         return;
     }
     try {
-        quorvel::editors::deleteCurrentIssue(context_.maindb, *context_.services, context_.window);
+        quorvel::editors::deleteCurrentIssue(context_.maindb,
+                                             quorvel::editors::mainIssueDeleteDetail(context_),
+                                             *context_.services, context_.window);
     } catch (const std::exception& failure) {
         quorvel::store::reportFailure(*context_.services, context_.window, failure);
     }

@@ -51,7 +51,9 @@ class Tmainissuefrm : public QDialog {
     // Edit: loads the main table's current record and shows the editor modally;
     // nothing without an open table and a current record.
     void editIssue();
-    // Delete: "Are you sure?", then the current main issue is deleted.
+    // Delete: "Are you sure?" over the issue's identifier, subject and
+    // sub-issue count, No the default; on Yes the current main issue is
+    // deleted.
     void deleteIssue();
 
     // ---- the steps of the commands ---------------------------------------------

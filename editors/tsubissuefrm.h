@@ -42,6 +42,7 @@ class Tsubissuefrm : public QDialog {
     // The tables and services the editor works on; until set, Add and Edit
     // do nothing.
     void setContext(const quorvel::editors::IssueEditorContext& context);
+    const quorvel::editors::IssueEditorContext& context() const { return context_; }
 
     // Add: add mode, then an empty sub-issue of the main table's current
     // issue. Edit: edit mode, then the sub-issue table's current record. Both

@@ -67,7 +67,7 @@ class TmainfrmTest : public QObject {
     void everyButtonShowsAHandPointer();
     void iconButtonsHaveIconsAndHints_data();
     void iconButtonsHaveIconsAndHints();
-    void messagesHoldTheStartupMessage();
+    void messagesHoldTheStartupMessageAndTheDeleteQuestion();
     void sharedObjectsAreReadyForTheStartupSequence();
     void startupFailureIsReportedAndTheWindowStillOpens_data();
     void startupFailureIsReportedAndTheWindowStillOpens();
@@ -389,10 +389,14 @@ void TmainfrmTest::iconButtonsHaveIconsAndHints() {
     QVERIFY(!button->icon().pixmap(22, 22).isNull());
 }
 
-void TmainfrmTest::messagesHoldTheStartupMessage() {
+void TmainfrmTest::messagesHoldTheStartupMessageAndTheDeleteQuestion() {
     QCOMPARE(window_->messages,
-             QStringList{"Last used database can not be found or path has changed! Please open "
-                         "that manually again."});
+             (QStringList{"Last used database can not be found or path has changed! Please open "
+                          "that manually again.",
+                          "It has no sub-issues.",
+                          "Its sub-issue is not deleted and stays in the sub-issue table.",
+                          "Its %1 sub-issues are not deleted and stay in the sub-issue table.",
+                          "Sub-issue of %1."}));
 }
 
 void TmainfrmTest::sharedObjectsAreReadyForTheStartupSequence() {
