@@ -7,6 +7,7 @@
 #include "app/shutdown.h"
 #include "app/window_messages.h"
 #include "browser/issue_browser.h"
+#include "browser/issue_grid.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "links/grid_setup.h"
@@ -121,7 +122,9 @@ QLineEdit* pathBox(const char* name, QWidget* parent) {
 }
 
 QTableView* issueGrid(const char* name, QWidget* parent) {
-    auto* grid = named(new QTableView(parent), name);
+    // An issue grid, so screen readers are told of the whole table, not of
+    // the window of rows the grid holds.
+    auto* grid = named(new browser::IssueGrid(parent), name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,5 +1,7 @@
 #include "browser/grid_row_window.h"
 
+#include "browser/issue_grid.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -38,6 +40,11 @@ GridRowWindow::GridRowWindow(QTableView& view, QAbstractItemModel& source, HeldR
     : QObject(parent), view_(view), model_(source, capacity), heldRow_(std::move(heldRow)) {
     // Rows are scrolled whole, so the grid's own scroll bar counts rows.
     view_.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // An issue grid tells screen readers of all the rows, and moves the
+    // window to a row they act on; it knows the window before it shows it.
+    if (auto* grid = qobject_cast<IssueGrid*>(&view_)) {
+        grid->setRowWindow(this);
+    }
     view_.setModel(&model_);
 
     // The scroll bar over all rows sits where the grid's own would, inside
@@ -157,7 +164,7 @@ void GridRowWindow::keepOffset() {
 }
 
 void GridRowWindow::holdCurrentRow() {
-    const int row = model_.windowRow(heldRow_ ? heldRow_() : -1);
+    const int row = model_.windowRow(heldRow());
     QItemSelectionModel* selection = view_.selectionModel();
     if (row < 0 || selection == nullptr || view_.currentIndex().row() == row) {
         return;
@@ -230,7 +237,7 @@ bool GridRowWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     // The current row scrolled out of the window: it comes back on screen
     // first, so the key moves from it as it would in a grid of all rows.
-    const int held = heldRow_ ? heldRow_() : -1;
+    const int held = heldRow();
     if (held >= 0 && model_.windowRow(held) < 0) {
         reveal(held);
     }

@@ -33,6 +33,9 @@ class GridRowWindow : public QObject {
     // The scroll bar over all rows; on show only while the model is windowed.
     QScrollBar& rowScrollBar() { return *rows_; }
 
+    // The source row the grid holds as its current row, also while it is
+    // outside the window; -1 for none.
+    int heldRow() const { return heldRow_ ? heldRow_() : -1; }
     // The source row at the top of the grid.
     int topRow() const { return top_; }
     // How many rows the grid shows at once.

@@ -48,8 +48,13 @@ void RowWindowModel::setStart(int start) {
     if (to == start_) {
         return;
     }
+    // A move may come while a change is being passed on (a view answering
+    // it); that change is told again once the move is over.
+    const PassedChange outer =
+        std::exchange(passed_, {PassedChange::Kind::Moved, to, to + rowCount() - 1});
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     finishMove(0, 0, to);
+    passed_ = outer;
 }
 
 void RowWindowModel::finishMove(int first, int inserted, int newStart) {
@@ -134,6 +139,8 @@ void RowWindowModel::prepareRowChange(int first, int inserted) {
     const bool windowedAfter = sourceRowCount() + inserted > capacity_;
     movedFirst_ = first;
     moved_ = inserted;
+    passed_ = {inserted > 0 ? PassedChange::Kind::RowsInserted : PassedChange::Kind::RowsRemoved,
+               first, last};
     if (!windowed() && !windowedAfter) {
         passing_ = Passing::Rows;
         if (inserted > 0) {
@@ -168,11 +175,13 @@ void RowWindowModel::finishRowChange() {
             // The window keeps its place among the rows, and what the view
             // holds follows its record.
             finishMove(movedFirst_, moved_, clampedStart(start_));
+            passed_ = {};
             return;
         case Passing::None:
             return;
     }
     emit windowChanged();
+    passed_ = {};
 }
 
 void RowWindowModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
@@ -193,6 +202,7 @@ void RowWindowModel::sourceHeaderDataChanged(Qt::Orientation orientation, int fi
 }
 
 void RowWindowModel::sourceAboutToBeReset() {
+    passed_ = {PassedChange::Kind::Reset};
     beginResetModel();
 }
 
@@ -202,6 +212,7 @@ void RowWindowModel::sourceReset() {
     start_ = 0;
     endResetModel();
     emit windowChanged();
+    passed_ = {};
 }
 
 }  // namespace quorvel::browser

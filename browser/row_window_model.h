@@ -21,9 +21,27 @@ class RowWindowModel : public QAbstractTableModel {
   public:
     static constexpr int kDefaultCapacity = 1024;
 
+    // What a change the window is passing on to its views means for the
+    // source's rows, while it is being passed on. A view tells of it in the
+    // window's rows; whoever speaks of the source's rows instead (the grids'
+    // accessible tables) reads here what happened to them.
+    struct PassedChange {
+        enum class Kind {
+            None,          // nothing is being passed on
+            RowsInserted,  // source rows first to last were added
+            RowsRemoved,   // source rows first to last were removed
+            Reset,         // the source has a new set of rows
+            Moved,         // only the window moved; the source is as it was
+        };
+        Kind kind = Kind::None;
+        int first = -1;
+        int last = -1;
+    };
+
     explicit RowWindowModel(QAbstractItemModel& source, int capacity = kDefaultCapacity,
                             QObject* parent = nullptr);
 
+    QAbstractItemModel* sourceModel() const { return source_; }
     int capacity() const { return capacity_; }
     // Whether the source has more rows than the window holds.
     bool windowed() const;
@@ -37,6 +55,7 @@ class RowWindowModel : public QAbstractTableModel {
     // when outside the window).
     int sourceRow(int row) const { return start_ + row; }
     int windowRow(int sourceRow) const;
+    const PassedChange& passedChange() const { return passed_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -80,6 +99,7 @@ class RowWindowModel : public QAbstractTableModel {
     Passing passing_ = Passing::None;
     int movedFirst_ = 0;
     int moved_ = 0;
+    PassedChange passed_;
 };
 
 }  // namespace quorvel::browser
