@@ -1,11 +1,13 @@
 #include "app/tmainfrm.h"
 #include "browser/issue_browser.h"
 #include "browser/issue_table_model.h"
+#include "links/column_layout_file.h"
 #include "links/grid_columns.h"
 #include "links/grid_setup.h"
 #include "links/tsetdbgriddialog.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/shown_tool_tip.h"
 #include "translation/tlangcore.h"
 
 #include <QAction>
@@ -196,6 +198,14 @@ void GridSetupTest::layoutsAreSavedWhenLeaving() {
     QFETCH(bool, exit);
     ProgramFolder folder;
     folder.createDatabase();
+    // The main grid's columns come from its layout file: they are the user's.
+    {
+        links::ColumnLayout all;
+        for (const QString& field : mainFieldNames()) {
+            all << links::defaultColumnSetting(field);
+        }
+        links::writeLayoutFile(folder.path("maingrd.dat"), all);
+    }
     {
         auto window = folder.start();
         QHeaderView* header = window->maingrid->horizontalHeader();
@@ -210,7 +220,8 @@ void GridSetupTest::layoutsAreSavedWhenLeaving() {
         QVERIFY(folder.services.callsNamed("showError").isEmpty());
     }
     QVERIFY(QFile::exists(folder.path("maingrd.dat")));
-    QVERIFY(QFile::exists(folder.path("subgrd.dat")));
+    // The sub grid shows the default columns: nothing of them is worth a file.
+    QVERIFY(!QFile::exists(folder.path("subgrd.dat")));
     auto next = folder.start();
     QStringList expected = mainFieldNames();
     expected.move(expected.indexOf("STATUS"), 0);
@@ -247,6 +258,9 @@ void GridSetupTest::aLayoutFileThatCannotBeUsedIsPassedOver_data() {
     QTest::newRow("main layout naming a field the table lacks")
         << QByteArray("[Layout]\nFormat=1\nColumns=1\n[Column1]\nField=NOSUCH\n") << QByteArray()
         << QStringList{"maingrd.dat: Maindb.dbf has no field NOSUCH"};
+    QTest::newRow("a field named like markup, told as written")
+        << QByteArray("[Layout]\nFormat=1\nColumns=1\n[Column1]\nField=<b>x</b>\n") << QByteArray()
+        << QStringList{"maingrd.dat: Maindb.dbf has no field <b>x</b>"};
     QTest::newRow("both") << QByteArray("[Layout]\nFormat=1\nColumns=1\n[Column1]\nWidth=4\n")
                           << lacking
                           << QStringList{"maingrd.dat: line 4: [Column1] names no field",
@@ -273,6 +287,8 @@ void GridSetupTest::aLayoutFileThatCannotBeUsedIsPassedOver() {
     auto* label = window->sb_panel->findChild<QLabel*>("sb_layoutmessage");
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), expected);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(quorvel::test::shownToolTipText(label->toolTip()), expected);
     QVERIFY(!label->isHidden());
     QVERIFY(folder.services.callsNamed("showError").isEmpty());
     QVERIFY(folder.services.callsNamed("showInformation").isEmpty());
