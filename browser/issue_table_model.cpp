@@ -6,6 +6,7 @@
 #include "engine/field_codec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorvel::browser {
 
@@ -64,6 +65,11 @@ QVariant IssueTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant IssueTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal) {
+        if (const auto caption = captions_.constFind(section); caption != captions_.cend()) {
+            return *caption;
+        }
+    }
     if (look_ && orientation == Qt::Horizontal && section >= 0 && section < titles_.size()) {
         if (QVariant own = look_->titleData(section, role); own.isValid()) {
             return own;
@@ -84,8 +90,20 @@ QVariant IssueTableModel::headerData(int section, Qt::Orientation orientation, i
     return section == indicatorRow_ ? QVariant(QString(kCurrentRowMarker)) : QVariant(QString());
 }
 
+bool IssueTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                    int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+        section < 0 || section >= titles_.size()) {
+        return false;
+    }
+    captions_.insert(section, value.toString());
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
+}
+
 void IssueTableModel::setColumnLook(std::shared_ptr<const ColumnLook> look) {
     look_ = std::move(look);
+    captions_.clear();
     if (titles_.isEmpty()) {
         return;
     }
@@ -197,13 +215,19 @@ void IssueTableModel::rebuild() {
     beginResetModel();
     cache_.clear();
     rows_.reset(0);
-    titles_.clear();
+    // Given titles stay while the table shows the same fields (a new filter).
+    const QStringList formerTitles = std::exchange(titles_, {});
     shownGeneration_.reset();
     try {
         if (table_.Active()) {
             for (int i = 0; i < table_.FieldCount(); ++i) {
                 titles_.append(QString::fromStdString(table_.Fields(i).Name));
             }
+        }
+        if (titles_ != formerTitles) {
+            captions_.clear();
+        }
+        if (table_.Active()) {
             if (gatherer_) {
                 gatherer_->restart(table_);
             }

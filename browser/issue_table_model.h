@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QContiguousCache>
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 
 #include <cstdint>
@@ -74,6 +75,12 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // Gives a column the title it shows from now on (a language file's
+    // caption), over the layout's and the field name, until the table shows
+    // other fields or another column look is set, as a grid's columns are
+    // made anew then.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // The row that shows record recno; -1 when it is not visible.
@@ -118,6 +125,8 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     RowColourFields colourFields_;
     VisibleRows rows_;
     QStringList titles_;
+    // Titles given by setHeaderData, by column.
+    QHash<int, QString> captions_;
     int indicatorRow_ = -1;
     // The table's generation of visible records that rows_ shows; none after a
     // row list that could not be built.

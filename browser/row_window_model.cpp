@@ -109,6 +109,22 @@ QVariant RowWindowModel::headerData(int section, Qt::Orientation orientation, in
     return source_->headerData(section, orientation, role);
 }
 
+bool RowWindowModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                   int role) {
+    if (!source_) {
+        return false;
+    }
+    if (orientation == Qt::Vertical) {
+        if (section < 0 || section >= rowCount()) {
+            return false;
+        }
+        section = sourceRow(section);
+    }
+    // The source tells of the new title, which comes back through
+    // sourceHeaderDataChanged in the window's numbering.
+    return source_->setHeaderData(section, orientation, value, role);
+}
+
 Qt::ItemFlags RowWindowModel::flags(const QModelIndex& index) const {
     if (!source_ || !index.isValid()) {
         return Qt::NoItemFlags;

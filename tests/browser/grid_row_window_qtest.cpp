@@ -136,6 +136,45 @@ class GridRowWindowTest : public QObject {
         QCOMPARE(window.rowCount(), 20);
     }
 
+    // Titles set through the window are the source's; the source's change
+    // comes back in the window's rows.
+    void titlesAreSetOnTheSource_data() {
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("sourceSection");  // -1: refused
+        QTest::newRow("column") << Qt::Horizontal << 1 << 1;
+        QTest::newRow("row of the window") << Qt::Vertical << 5 << 55;
+        QTest::newRow("row past the window") << Qt::Vertical << 20 << -1;
+        QTest::newRow("row before the window") << Qt::Vertical << -1 << -1;
+    }
+
+    void titlesAreSetOnTheSource() {
+        QFETCH(Qt::Orientation, orientation);
+        QFETCH(int, section);
+        QFETCH(int, sourceSection);
+        auto source = numberedRows(100);
+        RowWindowModel window(*source, 20);
+        window.setStart(50);
+        const QStringList before = {source->headerData(70, Qt::Vertical).toString(),
+                                    source->headerData(49, Qt::Vertical).toString()};
+        QSignalSpy titles(&window, &QAbstractItemModel::headerDataChanged);
+
+        QCOMPARE(window.setHeaderData(section, orientation, QString("T")), sourceSection >= 0);
+        if (sourceSection < 0) {
+            QCOMPARE(titles.count(), 0);
+            QCOMPARE((QStringList{source->headerData(70, Qt::Vertical).toString(),
+                                  source->headerData(49, Qt::Vertical).toString()}),
+                     before);
+            return;
+        }
+        QCOMPARE(source->headerData(sourceSection, orientation).toString(), QString("T"));
+        QCOMPARE(window.headerData(section, orientation).toString(), QString("T"));
+        QCOMPARE(titles.count(), 1);
+        QCOMPARE(titles.at(0).at(0).value<Qt::Orientation>(), orientation);
+        QCOMPARE(titles.at(0).at(1).toInt(), section);
+        QCOMPARE(titles.at(0).at(2).toInt(), section);
+    }
+
     // The keys that move the current row, pressed in a windowed grid and in a
     // grid of all the rows, leave the same row current and the same rows on
     // screen.

@@ -8,6 +8,7 @@
 #include "store/text_codec.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -18,6 +19,17 @@
 using namespace quorvel;
 using namespace quorvel::browser;
 namespace mt = store::main_table;
+
+namespace {
+
+// A column layout that leaves every title and cell as the model has it.
+class PlainLook : public ColumnLook {
+  public:
+    QVariant titleData(int, int) const override { return {}; }
+    QVariant cellData(int, int) const override { return {}; }
+};
+
+}  // namespace
 
 class IssueTableModelTest : public QObject {
     Q_OBJECT
@@ -352,6 +364,53 @@ class IssueTableModelTest : public QObject {
         QCOMPARE(view.model()->rowCount(), 0);
         QVERIFY(!view.currentIndex().isValid());
         QVERIFY(!link.rowWindow().rowScrollBar().isVisible());
+    }
+
+    // Column titles given through the grid (a language file's captions) are
+    // the model's, and stay while the table shows the same fields.
+    void titlesGivenThroughTheGridStayWhileTheFieldsDo() {
+        openTable(numberedIssues(4));
+        IssueTableModel model(*table_, codec_, {});
+        QTableView view;
+        GridCursorLink link(view, model, {});
+        QAbstractItemModel& shown = *view.model();
+        QVERIFY(qobject_cast<RowWindowModel*>(&shown) != nullptr);
+        QSignalSpy titles(&shown, &QAbstractItemModel::headerDataChanged);
+        const auto title = [&](int column) {
+            return shown.headerData(column, Qt::Horizontal).toString();
+        };
+
+        QVERIFY(shown.setHeaderData(mt::SUBJECT, Qt::Horizontal, QString("Betreff")));
+        QCOMPARE(title(mt::SUBJECT), QString("Betreff"));
+        QCOMPARE(model.headerData(mt::SUBJECT, Qt::Horizontal).toString(), QString("Betreff"));
+        QCOMPARE(title(mt::DETAILS), QString("DETAILS"));
+        QCOMPARE(titles.count(), 1);
+        QCOMPARE(titles.at(0).at(0).value<Qt::Orientation>(), Qt::Horizontal);
+        QCOMPARE(titles.at(0).at(1).toInt(), mt::SUBJECT);
+        QCOMPARE(titles.at(0).at(2).toInt(), mt::SUBJECT);
+
+        // Only columns have titles to give.
+        const struct {
+            Qt::Orientation orientation;
+            int section;
+        } refused[] = {{Qt::Vertical, 0}, {Qt::Horizontal, -1}, {Qt::Horizontal, 25}};
+        for (const auto& [orientation, section] : refused) {
+            QVERIFY(!shown.setHeaderData(section, orientation, QString("x")));
+        }
+        QCOMPARE(titles.count(), 1);
+
+        applyFilter(*table_, codec_, "PRODUCT='Odd'");
+        QCOMPARE(shown.rowCount(), 2);
+        QCOMPARE(title(mt::SUBJECT), QString("Betreff"));
+
+        // A column layout makes the columns anew, with its own titles.
+        model.setColumnLook(std::make_shared<PlainLook>());
+        QCOMPARE(title(mt::SUBJECT), QString("SUBJECT"));
+        // So does the table's next opening.
+        QVERIFY(shown.setHeaderData(mt::SUBJECT, Qt::Horizontal, QString("Betreff")));
+        table_->Close();
+        table_->Open();
+        QCOMPARE(title(mt::SUBJECT), QString("SUBJECT"));
     }
 };
 
