@@ -2,6 +2,7 @@
 
 #include "browser/distinct_field_texts.h"
 #include "browser/filter_text.h"
+#include "browser/held_key_watch.h"
 #include "browser/issue_grid_look.h"
 #include "browser/issue_table_fields.h"
 #include "browser/issue_table_model.h"
@@ -146,6 +147,7 @@ IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QStri
     narrowing_ = new QTimer(this);
     narrowing_->setSingleShot(true);
     narrowing_->setInterval(kNarrowingDelayMs);
+    heldKeys_ = new HeldKeyWatch(*w_.maingrid, this);
     connectWidgets();
 }
 
@@ -189,7 +191,8 @@ void IssueBrowser::connectWidgets() {
     on(w_.sub_btn_link, &QAbstractButton::clicked, &IssueBrowser::openSubLink);
     on(w_.subisbtn, &QAbstractButton::clicked, &IssueBrowser::showSubIssues);
     on(w_.nofilterbtn, &QAbstractButton::clicked, &IssueBrowser::showAllSubIssues);
-    on(narrowing_, &QTimer::timeout, &IssueBrowser::narrowSubIssues);
+    on(narrowing_, &QTimer::timeout, &IssueBrowser::narrowingDue);
+    on(heldKeys_, &HeldKeyWatch::released, &IssueBrowser::keysLetGo);
     // A right click makes the row under it current, a click of its own: the
     // menu's commands concern the record the detail lines then show.
     on(w_.maingrid, &QWidget::customContextMenuRequested, &IssueBrowser::settleMainRecord);
@@ -397,12 +400,28 @@ void IssueBrowser::narrowSubIssues() {
     emit subIssuesNarrowed();
 }
 
+void IssueBrowser::narrowingDue() {
+    if (heldKeys_->held()) {
+        narrowingOnRelease_ = true;
+        return;
+    }
+    narrowSubIssues();
+}
+
+void IssueBrowser::keysLetGo() {
+    if (narrowingOnRelease_) {
+        narrowingOnRelease_ = false;
+        narrowing_->start();
+    }
+}
+
 void IssueBrowser::stopNarrowing() {
     narrowing_->stop();
+    narrowingOnRelease_ = false;
 }
 
 bool IssueBrowser::narrowingPending() const {
-    return narrowing_->isActive();
+    return narrowing_->isActive() || narrowingOnRelease_;
 }
 
 void IssueBrowser::subRecordMoved() {

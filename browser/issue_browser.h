@@ -28,6 +28,7 @@ class SettingsFile;
 namespace quorvel::browser {
 
 class DistinctFieldTexts;
+class HeldKeyWatch;
 class StatusColourDelegate;
 class WheelArrowKeyFilter;
 
@@ -48,9 +49,9 @@ class WheelArrowKeyFilter;
 // commands always concern the record the grid marks. Only after an opening,
 // before the user has moved or clicked, a side shows nothing yet, and a
 // re-read leaves it so. The sub grid, which costs a pass over the sub-issue
-// table, is narrowed to the main record once the moves stop, after
-// kNarrowingDelayMs: holding a key down narrows it once, for the record
-// reached, never for one passed.
+// table, is narrowed to the main record once the moves stop, kNarrowingDelayMs
+// after the last one, or after the key held down is let go: holding a key
+// down narrows it once, for the record reached, never for one passed.
 class IssueBrowser : public QObject {
     Q_OBJECT
   public:
@@ -186,6 +187,10 @@ class IssueBrowser : public QObject {
     // first one current and none shown, and subisbtn set.
     void narrowSubIssues();
     void stopNarrowing();
+    // The moves stopped: the sub grid is narrowed, unless a key is still held
+    // down; then it is once the key is let go.
+    void narrowingDue();
+    void keysLetGo();
 
     QWidget& window_;
     BrowserWidgets w_;
@@ -201,6 +206,8 @@ class IssueBrowser : public QObject {
     WheelArrowKeyFilter* wheelFilter_ = nullptr;
     LayoutLoader layoutLoader_;
     QTimer* narrowing_ = nullptr;
+    HeldKeyWatch* heldKeys_ = nullptr;
+    bool narrowingOnRelease_ = false;
     // The main issue the sub grid was last narrowed to, or left unfiltered for
     // (nofilterbtn); none after an opening, whose sub grid shows all or none.
     std::optional<NarrowedIssue> narrowedFor_;

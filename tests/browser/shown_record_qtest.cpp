@@ -74,6 +74,8 @@ class ShownRecordTest : public QObject {
     void mainSideFollowsEveryMove_data();
     void mainSideFollowsEveryMove();
     void aHeldKeyNarrowsOnceForTheRecordReached();
+    void aKeyHeldDownNarrowsOnceItIsLetGo_data();
+    void aKeyHeldDownNarrowsOnceItIsLetGo();
     void aMoveBackToTheNarrowedIssueNarrowsNothing();
     void nothingIsShownAfterOpeningUntilTheUserMoves_data();
     void nothingIsShownAfterOpeningUntilTheUserMoves();
@@ -304,6 +306,43 @@ void ShownRecordTest::aHeldKeyNarrowsOnceForTheRecordReached() {
     QCOMPARE(narrowed.count(), 1);
     QCOMPARE(h_->browser->subTable().Filter(),
              "ISSUEID='" + id(kStartRow + 1 + kPresses).toStdString() + "'");
+}
+
+void ShownRecordTest::aKeyHeldDownNarrowsOnceItIsLetGo_data() {
+    QTest::addColumn<bool>("focusLeaves");
+    QTest::newRow("let go") << false;
+    QTest::newRow("focus leaves the grid") << true;
+}
+
+void ShownRecordTest::aKeyHeldDownNarrowsOnceItIsLetGo() {
+    QFETCH(bool, focusLeaves);
+    h_->clickMainRow(kStartRow);
+    QSignalSpy narrowed(h_->browser.get(), &IssueBrowser::subIssuesNarrowed);
+    // As the keyboard sends them: one press, the desktop's wait before the
+    // first repeat, the repeats, and one release.
+    const auto keyboard = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent key(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+        // Delivered as QTest delivers the keyboard's: sendEvent would mark it
+        // the program's own.
+        QSpontaneKeyEvent::setSpontaneous(&key);
+        qApp->notify(h_->w.maingrid, &key);
+    };
+    keyboard(QEvent::KeyPress, false);
+    QTest::qWait(4 * IssueBrowser::kNarrowingDelayMs);
+    QCOMPARE(narrowed.count(), 0);
+    QVERIFY(h_->browser->narrowingPending());
+    QCOMPARE(h_->lines(h_->w.main_disp).value(0), "Subject: Subject of " + id(kStartRow + 2));
+    for (int i = 0; i < 5; ++i) {
+        keyboard(QEvent::KeyPress, true);
+    }
+    if (focusLeaves) {
+        QFocusEvent leaving(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(h_->w.maingrid, &leaving);
+    } else {
+        keyboard(QEvent::KeyRelease, false);
+    }
+    QTRY_COMPARE(narrowed.count(), 1);
+    QCOMPARE(h_->browser->subTable().Filter(), "ISSUEID='" + id(kStartRow + 7).toStdString() + "'");
 }
 
 void ShownRecordTest::aMoveBackToTheNarrowedIssueNarrowsNothing() {
