@@ -1,7 +1,8 @@
 // Times the issue browser in the real main window on a generated database of
 // 1,000,000 main issues and 200,000 sub-issues, against a raw read of the
 // main table file: opening until the grid is painted and the product list is
-// filled, choosing a product, choosing the STATUS column, a main grid click
+// filled, choosing a product, choosing the STATUS column, a main grid click,
+// holding Down for 200 rows until the sub grid is narrowed to the last one,
 // and Ctrl+End to the last row. Reports resident memory above an empty main
 // window. Run with QT_QPA_PLATFORM=offscreen; an optional argument sets the
 // number of main issues.
@@ -13,6 +14,7 @@
 #include "tests/support/accessibility_switch.h"
 #include "tests/support/recording_desktop_services.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QTableView>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -89,6 +92,62 @@ int main(int argc, char** argv) {
                    paint(window.subgrid);
                }));
         std::printf("    (%d sub rows)\n", browser.subModel().rowCount());
+
+        // A held key, as the keyboard sends it: a press, 199 repeats as fast
+        // as they come, the event loop run between them as the window's
+        // would, and the release. The sub grid must be narrowed once, to the
+        // row reached, within 0.1 s of the release.
+        {
+            using Clock = std::chrono::steady_clock;
+            constexpr int kPresses = 200;
+            int narrowings = 0;
+            Clock::time_point narrowedAt;
+            const QMetaObject::Connection counting =
+                QObject::connect(&browser, &browser::IssueBrowser::subIssuesNarrowed, [&] {
+                    ++narrowings;
+                    narrowedAt = Clock::now();
+                });
+            const Clock::time_point firstPress = Clock::now();
+            const auto keyboard = [&](QEvent::Type type, bool repeat) {
+                QKeyEvent key(type, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+                // sendEvent would make it the program's own key.
+                QSpontaneKeyEvent::setSpontaneous(&key);
+                QCoreApplication::instance()->notify(window.maingrid, &key);
+                QCoreApplication::processEvents();
+            };
+            for (int i = 0; i < kPresses; ++i) {
+                keyboard(QEvent::KeyPress, i > 0);
+            }
+            keyboard(QEvent::KeyRelease, false);
+            const Clock::time_point lastPress = Clock::now();
+            while (narrowings == 0 && Clock::now() - lastPress < std::chrono::seconds(5)) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            }
+            // Anything later would be a second narrowing.
+            const Clock::time_point settled = Clock::now();
+            while (Clock::now() - settled < std::chrono::milliseconds(200)) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            }
+            QObject::disconnect(counting);
+            const double pressing = std::chrono::duration<double>(lastPress - firstPress).count();
+            const double after = narrowings > 0
+                                     ? std::chrono::duration<double>(narrowedAt - lastPress).count()
+                                     : -1.0;
+            const std::string reached =
+                browser.mainTable().Active() ? browser.mainTable().GetEditText(0) : std::string();
+            const bool onReached = browser.subTable().Filter() == "ISSUEID='" + reached + "'";
+            const bool within = narrowings == 1 && after >= 0 && after <= 0.1 && onReached;
+            std::printf("%-36s %8.4f s  (%.3f ms a press)\n", "Hold Down for 200 rows", pressing,
+                        1000.0 * pressing / kPresses);
+            std::printf("%-36s %8.4f s  (%d narrowing%s, %s)%s\n",
+                        "  sub grid narrowed after the release", after, narrowings,
+                        narrowings == 1 ? "" : "s",
+                        onReached ? "to the row reached" : "NOT to the row reached",
+                        within ? "" : "  OVER 0.1 s or not once");
+            if (!within) {
+                status = 1;
+            }
+        }
 
         browser.disableFilter();
         paint(window.maingrid);
