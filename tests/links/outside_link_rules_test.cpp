@@ -7,6 +7,8 @@
 
 #include <QUrl>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace quorvel::links {
@@ -72,6 +74,11 @@ struct LinkCase {
     const char* value;
     const char* opened;
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const QString kMailTail =
     QStringLiteral("?subject=Quorvel%20%5Bv2.5%5D%20-%20e-mail%20support&body=");
