@@ -1,6 +1,7 @@
 #include "translation/qt_form_translator.h"
 
 #include "translation/qt_property_target.h"
+#include "translation/screen_fit.h"
 #include "translation/tlangmanager.h"
 #include "translation/tlangtranslator.h"
 
@@ -23,6 +24,11 @@ class FormTranslator : public QObject {
 
 TLangTranslator& attachTranslator(QWidget& form, TLangManager& manager) {
     auto* holder = new FormTranslator(form);
+    // Whatever sizes and fonts the language gave, the window stays on its
+    // screen: after each translation and whenever it is shown.
+    QWidget* window = &form;
+    holder->translator.AfterTranslate = [window](TLangTranslator&) { keepWithinScreen(*window); };
+    keepWithinScreenWhenShown(form);
     holder->translator.SetManager(&manager);
     holder->translator.Loaded();
     return holder->translator;

@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "store/plain_tool_tip.h"
+#include "translation/screen_fit.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -23,6 +24,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -175,6 +177,54 @@ void followCaption(QObject* object, const QString& oldText, const QString& newTe
         for (QWidget* inside : group->findChildren<QWidget*>()) {
             renameAccessible(inside, oldText, newText);
         }
+    }
+}
+
+// A size no larger than the room the widget's window has on its screen: no
+// control needs more, and a larger one makes the window larger.
+QSize boundedToRoom(const QWidget& widget, qint64 width, qint64 height = 0) {
+    const QSize room = roomOnScreen(*widget.window());
+    const qint64 widest = room.isValid() ? room.width() : QWIDGETSIZE_MAX;
+    const qint64 highest = room.isValid() ? room.height() : QWIDGETSIZE_MAX;
+    return QSize(int(std::clamp<qint64>(width, 0, widest)),
+                 int(std::clamp<qint64>(height, 0, highest)));
+}
+
+// Left, Top, Width or Height of a widget. A window keeps within the available
+// area of its screen; a control keeps its size within its window's room.
+void setBounds(QWidget& widget, Known property, qint64 value) {
+    if (widget.isWindow()) {
+        WantedBounds bounds{widget.x(), widget.y(), widget.width(), widget.height()};
+        switch (property) {
+            case Known::Left:
+                bounds.left = value;
+                break;
+            case Known::Top:
+                bounds.top = value;
+                break;
+            case Known::Width:
+                bounds.width = value;
+                break;
+            default:
+                bounds.height = value;
+                break;
+        }
+        placeWithinScreen(widget, bounds);
+        return;
+    }
+    switch (property) {
+        case Known::Left:
+            widget.move(int(value), widget.y());
+            break;
+        case Known::Top:
+            widget.move(widget.x(), int(value));
+            break;
+        case Known::Width:
+            widget.resize(boundedToRoom(widget, value, widget.height()));
+            break;
+        default:
+            widget.resize(boundedToRoom(widget, widget.width(), value));
+            break;
     }
 }
 
@@ -355,10 +405,12 @@ class PanelTarget : public SmallObjectTarget {
         }
     }
     void integer(Known, const QString& name, qint64 value) override {
-        const int width = checkedInt(name, value, 0, QWIDGETSIZE_MAX);
+        checkedInt(name, value, 0, QWIDGETSIZE_MAX);
         if (!panel_) {
             return;
         }
+        // A panel's width is a minimum of the status bar, and so of the window.
+        const int width = boundedToRoom(*panel_, value).width();
         // A fixed panel stays fixed; the stretching one keeps stretching.
         if (panel_->minimumWidth() == panel_->maximumWidth()) {
             panel_->setFixedWidth(width);
@@ -417,15 +469,21 @@ class FontTarget : public SmallObjectTarget {
     void text(Known, const QString& value) override {
         change([&](QFont& font) { font.setFamily(value); });
     }
+    // Sizes outside the readable range are taken as its nearest end: the
+    // window grows with its fonts, and one of 1000 points fills gigabytes.
     void integer(Known property, const QString& name, qint64 value) override {
         if (property == Known::Size) {
-            const int points = checkedInt(name, value, 1, 1000);
+            checkedInt(name, value, 1, std::numeric_limits<int>::max());
+            const int points = fontPointsWithin(value);
             change([&](QFont& font) { font.setPointSize(points); });
         } else {
             // A negative height is the characters' own height, a positive
             // one the line's; either way the size in pixels.
-            const int pixels = checkedInt(name, value < 0 ? -value : value, 1, 1000);
-            change([&](QFont& font) { font.setPixelSize(pixels); });
+            if (value == 0) {
+                refuse(name, QString::number(value));
+            }
+            const qint64 pixels = value < 0 ? -value : value;
+            change([&](QFont& font) { font.setPixelSize(pixelsWithin(pixels)); });
         }
     }
     void set(Known, const QString& name, const QStringList& styles) override {
@@ -452,6 +510,15 @@ class FontTarget : public SmallObjectTarget {
     }
 
   private:
+    // The pixels of the smallest and largest font sizes at the widget's
+    // resolution.
+    int pixelsWithin(qint64 pixels) const {
+        const qint64 dotsPerInch = widget_ ? std::max(widget_->logicalDpiY(), 1) : 96;
+        const qint64 fewest = (kSmallestFontPoints * dotsPerInch + 36) / 72;
+        const qint64 most = (kLargestFontPoints * dotsPerInch + 36) / 72;
+        return int(std::clamp(pixels, fewest, most));
+    }
+
     template <typename Change>
     void change(Change&& apply) {
         if (widget_) {
@@ -496,20 +563,17 @@ class ObjectTarget : public PropertyTarget {
             return;
         }
         QWidget* widget = qobject_cast<QWidget*>(object_);
-        switch (*knownProperty(name)) {
+        const Known known = *knownProperty(name);
+        switch (known) {
             case Known::Left:
-                widget->move(checkedInt(name, value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
-                             widget->y());
-                break;
             case Known::Top:
-                widget->move(widget->x(),
-                             checkedInt(name, value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+                checkedInt(name, value, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                setBounds(*widget, known, value);
                 break;
             case Known::Width:
-                widget->resize(checkedInt(name, value, 0, QWIDGETSIZE_MAX), widget->height());
-                break;
             case Known::Height:
-                widget->resize(widget->width(), checkedInt(name, value, 0, QWIDGETSIZE_MAX));
+                checkedInt(name, value, 0, QWIDGETSIZE_MAX);
+                setBounds(*widget, known, value);
                 break;
             case Known::MaxLength:
                 qobject_cast<QLineEdit*>(widget)->setMaxLength(
