@@ -73,15 +73,17 @@ using Chain = std::vector<QWidget*>;
 // widget's part of the window's chain.
 class ChainCollector {
   public:
-    explicit ChainCollector(QWidget& window) : window_(window) {
+    explicit ChainCollector(QWidget& window) {
         chains_.emplace_back();
-        collectInside(window_, 0);
+        collectInside(window, 0);
     }
 
     const std::vector<Chain>& chains() const { return chains_; }
     // The controls that take the focus themselves, whose own parts (a combo
     // box's line edit) must follow them.
     const Chain& controls() const { return controls_; }
+    // The controls that hand the focus on to a part of their own.
+    const Chain& handOns() const { return handOns_; }
 
   private:
     void collect(QWidget* widget, std::size_t chain) {
@@ -100,6 +102,7 @@ class ChainCollector {
         }
         if (passesFocusInside(*widget)) {
             chains_[chain].push_back(widget);
+            handOns_.push_back(widget);
             return;
         }
         if (takesTabFocus(*widget)) {
@@ -142,9 +145,44 @@ class ChainCollector {
         }
     }
 
-    QWidget& window_;
     std::vector<Chain> chains_;
     Chain controls_;
+    Chain handOns_;
+};
+
+// Qt moves in the Tab chain only widgets that take the focus themselves. A
+// widget that only hands it on (a date picker to its tick box, a list's
+// viewport to its list) takes it while it is moved; every policy touched is
+// put back afterwards, those of the focus proxies, which setting a policy
+// sets as well, last.
+class FocusForMoves {
+  public:
+    explicit FocusForMoves(const Chain& widgets) {
+        for (QWidget* widget : widgets) {
+            saved_.emplace_back(widget, widget->focusPolicy());
+        }
+        for (QWidget* widget : widgets) {
+            for (QWidget* proxy = widget->focusProxy(); proxy != nullptr;
+                 proxy = proxy->focusProxy()) {
+                saved_.emplace_back(proxy, proxy->focusPolicy());
+            }
+        }
+        for (QWidget* widget : widgets) {
+            if (widget->focusPolicy() == Qt::NoFocus) {
+                widget->setFocusPolicy(Qt::TabFocus);
+            }
+        }
+    }
+    ~FocusForMoves() {
+        for (const auto& [widget, policy] : saved_) {
+            widget->setFocusPolicy(policy);
+        }
+    }
+    FocusForMoves(const FocusForMoves&) = delete;
+    FocusForMoves& operator=(const FocusForMoves&) = delete;
+
+  private:
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> saved_;
 };
 
 void setChain(const Chain& chain) {
@@ -153,16 +191,23 @@ void setChain(const Chain& chain) {
     }
 }
 
-// Moves the parts of `control` that are in the chain (a combo box's line
-// edit, which hands the focus to the box) right behind it. Left behind
-// elsewhere, such a part would take Shift+Tab back to its control.
+// Whether Tab can come to `widget`, itself or through its focus proxy.
+bool inTabChain(const QWidget& widget) {
+    return widget.focusPolicy() != Qt::NoFocus || widget.focusProxy() != nullptr;
+}
+
+// Moves the parts of `control` that Tab can come to (a combo box's line edit,
+// a list's viewport, both handing the focus to their control) right behind
+// it. Left behind elsewhere in the chain, such a part would take Shift+Tab
+// back to its control from there.
 void keepPartsBehind(QWidget& control) {
     Chain parts{&control};
     for (QWidget* part : control.findChildren<QWidget*>()) {
-        if (part->window() == control.window() && part->focusPolicy() != Qt::NoFocus) {
+        if (part->window() == control.window() && inTabChain(*part)) {
             parts.push_back(part);
         }
     }
+    const FocusForMoves moving(parts);
     setChain(parts);
 }
 
@@ -170,13 +215,21 @@ void keepPartsBehind(QWidget& control) {
 
 void setTabOrderFromLayout(QWidget& window) {
     const ChainCollector collector(window);
-    // The window's chain first: a tab widget's pages are then ordered
-    // inside the place it has taken.
-    for (const Chain& chain : collector.chains()) {
-        setChain(chain);
+    {
+        const FocusForMoves moving(collector.handOns());
+        // The window's chain first: a tab widget's pages are then ordered
+        // inside the place it has taken.
+        for (const Chain& chain : collector.chains()) {
+            setChain(chain);
+        }
     }
-    for (QWidget* control : collector.controls()) {
-        keepPartsBehind(*control);
+    // Qt moves a control that hands the focus on together with its parts up
+    // to the last that takes the focus; those after it, and the parts of
+    // the other controls, are brought along here.
+    for (const Chain* controls : {&collector.handOns(), &collector.controls()}) {
+        for (QWidget* control : *controls) {
+            keepPartsBehind(*control);
+        }
     }
 }
 
