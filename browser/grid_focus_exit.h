@@ -4,10 +4,10 @@ class QAbstractItemView;
 
 namespace quorvel::browser {
 
-// A grid whose Tab key moves between its cells would keep a keyboard user
-// inside it. As on the desktop the program was first written for, Ctrl+Tab
-// then leaves the grid for the next control of the window, and
-// Ctrl+Shift+Tab for the previous one; plain Tab still moves between cells.
+// As on the desktop the program was first written for, Ctrl+Tab leaves a
+// grid for the next control of the window and Ctrl+Shift+Tab for the
+// previous one, also in a grid whose plain Tab moves between its cells and
+// would otherwise keep a keyboard user inside it.
 void letCtrlTabLeaveGrid(QAbstractItemView& grid);
 
 }  // namespace quorvel::browser

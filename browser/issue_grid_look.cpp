@@ -11,7 +11,9 @@ void configureIssueGrid(QTableView& grid, bool keepSelectionShown) {
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setSelectionBehavior(QAbstractItemView::SelectRows);
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
-    grid.setTabKeyNavigation(true);
+    // The arrow keys move between the cells, and Tab, like Ctrl+Tab, leaves
+    // for the next control: a keyboard user is never held in the grid.
+    grid.setTabKeyNavigation(false);
     letCtrlTabLeaveGrid(grid);
     grid.setShowGrid(true);
     grid.setWordWrap(false);
