@@ -15,6 +15,7 @@
 #include "store/plain_tool_tip.h"
 #include "store/program_folder.h"
 #include "store/text_codec.h"
+#include "translation/screen_bounded_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -251,7 +252,9 @@ void Tmainissuefrm::buildControls() {
     buttons->addWidget(btn_ok);
     buttons->addWidget(btn_cancel);
 
-    auto* layout = new QVBoxLayout(this);
+    // Fixed at the size of its contents, but never larger than the screen,
+    // whatever fonts and captions a language file gives.
+    auto* layout = new quorvel::translation::ScreenBoundedLayout<QVBoxLayout>(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -9,12 +9,13 @@
 #include "store/desktop_services.h"
 #include "store/failure_report.h"
 #include "store/issue_identifier.h"
-#include "store/plain_tool_tip.h"
 #include "store/issue_schema.h"
 #include "store/issue_stamps.h"
 #include "store/list_file.h"
+#include "store/plain_tool_tip.h"
 #include "store/program_folder.h"
 #include "store/text_codec.h"
+#include "translation/screen_bounded_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,7 +121,9 @@ Tsubissuefrm::Tsubissuefrm(QWidget* parent) : QDialog(parent) {
 Tsubissuefrm::~Tsubissuefrm() = default;
 
 void Tsubissuefrm::buildControls() {
-    auto* layout = new QGridLayout(this);
+    // Its minimum never larger than the screen, whatever fonts and captions a
+    // language file gives.
+    auto* layout = new quorvel::translation::ScreenBoundedLayout<QGridLayout>(this);
     int row = 0;
     const auto addRow = [&](QLabel* label, QWidget* input) {
         label->setBuddy(input);

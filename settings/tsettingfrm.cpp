@@ -16,6 +16,7 @@
 #include "store/program_folder.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "translation/screen_bounded_layout.h"
 #include "translation/translation_manager.h"
 
 #include <QAbstractItemDelegate>
@@ -118,11 +119,11 @@ Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& sett
     buttons->addStretch(1);
     buttons->addWidget(okbtn);
     buttons->addWidget(cancelbtn);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new translation::ScreenBoundedLayout<QVBoxLayout>(this);
     layout->addWidget(set_tabs, 1);
     layout->addLayout(buttons);
     // A fixed size that still follows the texts, so that no translation is
-    // cut off.
+    // cut off, yet never larger than the screen.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     set_tabs->setCurrentIndex(0);
 }
