@@ -555,10 +555,14 @@ int Tmainfrm::lowerPanelHeight() const {
     return subpanel->height();
 }
 
+// A panel size is kept between 0 and the window's own size before any sum:
+// it comes from the settings file, which may hold any 32-bit number. The
+// splitter then gives each panel at least its minimum.
 void Tmainfrm::setLowerPanelHeight(int height) {
+    const int lower = std::clamp(height, 0, std::max(this->height(), 0));
     const int total =
-        splitter->height() > 0 ? splitter->height() : mainpanel->sizeHint().height() + height;
-    splitter->setSizes({std::max(0, total - height), height});
+        splitter->height() > 0 ? splitter->height() : mainpanel->sizeHint().height() + lower;
+    splitter->setSizes({std::max(0, total - lower), lower});
 }
 
 int Tmainfrm::leftPanelWidth() const {
@@ -566,6 +570,7 @@ int Tmainfrm::leftPanelWidth() const {
 }
 
 void Tmainfrm::setLeftPanelWidth(int width) {
-    const int total = leftsplitter->width() > 0 ? leftsplitter->width() : width + 600;
-    leftsplitter->setSizes({width, std::max(0, total - width)});
+    const int left = std::clamp(width, 0, std::max(this->width(), 0));
+    const int total = leftsplitter->width() > 0 ? leftsplitter->width() : left + 600;
+    leftsplitter->setSizes({left, std::max(0, total - left)});
 }

@@ -3,6 +3,7 @@
 #include "app/tmainfrm.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "translation/screen_fit.h"
 
 namespace quorvel::app {
 
@@ -13,11 +14,11 @@ void restoreWindowBounds(Tmainfrm& window, const store::SettingsFile& settings) 
     const int left = settings.readInteger(keys::kPosition, keys::kLeft, keys::kLeftDefault);
     const int height = settings.readInteger(keys::kPosition, keys::kHeight, keys::kHeightDefault);
     const int width = settings.readInteger(keys::kPosition, keys::kWidth, keys::kWidthDefault);
-    // move() places the frame and resize() sizes the window, the same pair
-    // that saveWindowPlacement reads back, so the placement survives a
-    // close and a start unchanged.
-    window.move(left, top);
-    window.resize(width, height);
+    // The frame's place and the window's size, the same pair that
+    // saveWindowPlacement reads back, so a placement on the screen survives a
+    // close and a start unchanged. Numbers from an edited file are brought
+    // onto the screen: a window of 16777215 pixels takes gigabytes to draw.
+    translation::placeWithinScreen(window, {left, top, width, height});
 }
 
 void restoreMaximized(Tmainfrm& window, const store::SettingsFile& settings) {

@@ -9,8 +9,9 @@ class Tmainfrm;
 namespace quorvel::app {
 
 // The main window's place, size and panels as the user left them, section
-// Position of the settings file. Bounds are taken as stored, without a check
-// against the screen.
+// Position of the settings file. Every place and size is kept on the screen:
+// within the available area of the screen the window lands on, and at least
+// the window's minimum size.
 
 // Top, Left, Height and Width become the window's frame position and size.
 void restoreWindowBounds(Tmainfrm& window, const store::SettingsFile& settings);
@@ -18,7 +19,7 @@ void restoreWindowBounds(Tmainfrm& window, const store::SettingsFile& settings);
 // shown, it takes effect when it is shown.
 void restoreMaximized(Tmainfrm& window, const store::SettingsFile& settings);
 // SubHeight and LeftWidth become the lower panel's height and the left panel's
-// width.
+// width, each within the window.
 void restorePanelSizes(Tmainfrm& window, const store::SettingsFile& settings);
 // The lower panel and its splitter are hidden, then shown when SubPanel reads
 // true.
