@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kPresses; ++i) {
                 keyboard(QEvent::KeyPress, i > 0);
             }
-            keyboard(QEvent::KeyRelease, false);
             const Clock::time_point lastPress = Clock::now();
+            keyboard(QEvent::KeyRelease, false);
             while (narrowings == 0 && Clock::now() - lastPress < std::chrono::seconds(5)) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
             }

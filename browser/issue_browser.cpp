@@ -409,9 +409,9 @@ void IssueBrowser::narrowingDue() {
 }
 
 void IssueBrowser::keysLetGo() {
-    if (narrowingOnRelease_) {
-        narrowingOnRelease_ = false;
-        narrowing_->start();
+    // Letting go is where the keys stop: nothing is left to wait for.
+    if (narrowingPending()) {
+        narrowSubIssues();
     }
 }
 

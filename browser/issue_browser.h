@@ -49,9 +49,10 @@ class WheelArrowKeyFilter;
 // commands always concern the record the grid marks. Only after an opening,
 // before the user has moved or clicked, a side shows nothing yet, and a
 // re-read leaves it so. The sub grid, which costs a pass over the sub-issue
-// table, is narrowed to the main record once the moves stop, kNarrowingDelayMs
-// after the last one, or after the key held down is let go: holding a key
-// down narrows it once, for the record reached, never for one passed.
+// table, is narrowed to the main record once the moves stop: when the keys
+// that moved it are let go, or kNarrowingDelayMs after the last move that
+// no key holds (the wheel's steps, a re-read). Holding a key down narrows it
+// once, for the record reached, never for one passed.
 class IssueBrowser : public QObject {
     Q_OBJECT
   public:
@@ -66,9 +67,9 @@ class IssueBrowser : public QObject {
     using LayoutLoader = std::function<void(QTableView& grid, const QString& layoutFile)>;
     using Command = std::function<void()>;
 
-    // How long the main record must stay before the sub grid is narrowed to
-    // it: longer than the gap between a held key's repeats, short enough to
-    // go unnoticed.
+    // How long the main record must stay, after a move that no key holds,
+    // before the sub grid is narrowed to it: longer than the gap between the
+    // steps of a turning wheel, short enough to go unnoticed.
     static constexpr int kNarrowingDelayMs = 50;
 
     // `window` is the parent of the dialogs and error boxes.
@@ -188,7 +189,7 @@ class IssueBrowser : public QObject {
     void narrowSubIssues();
     void stopNarrowing();
     // The moves stopped: the sub grid is narrowed, unless a key is still held
-    // down; then it is once the key is let go.
+    // down; then it is when the key is let go.
     void narrowingDue();
     void keysLetGo();
 

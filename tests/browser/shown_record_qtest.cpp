@@ -73,7 +73,7 @@ class ShownRecordTest : public QObject {
     void cleanup();
     void mainSideFollowsEveryMove_data();
     void mainSideFollowsEveryMove();
-    void aHeldKeyNarrowsOnceForTheRecordReached();
+    void aBurstOfMovesNarrowsOnceForTheRecordReached();
     void aKeyHeldDownNarrowsOnceItIsLetGo_data();
     void aKeyHeldDownNarrowsOnceItIsLetGo();
     void aMoveBackToTheNarrowedIssueNarrowsNothing();
@@ -288,9 +288,11 @@ void ShownRecordTest::mainSideFollowsEveryMove() {
     QCOMPARE(narrowed.count(), shownId == "m11" ? 0 : 1);
 }
 
-void ShownRecordTest::aHeldKeyNarrowsOnceForTheRecordReached() {
+void ShownRecordTest::aBurstOfMovesNarrowsOnceForTheRecordReached() {
     h_->clickMainRow(kStartRow);
     QSignalSpy narrowed(h_->browser.get(), &IssueBrowser::subIssuesNarrowed);
+    // Presses the program sends, as the wheel's steps are: no key is let go,
+    // the moves stop when they stop coming.
     constexpr int kPresses = 20;
     for (int i = 0; i < kPresses; ++i) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), i > 0);
@@ -341,15 +343,19 @@ void ShownRecordTest::aKeyHeldDownNarrowsOnceItIsLetGo() {
     } else {
         keyboard(QEvent::KeyRelease, false);
     }
-    QTRY_COMPARE(narrowed.count(), 1);
+    // Letting go narrows at once.
+    QCOMPARE(narrowed.count(), 1);
+    QVERIFY(!h_->browser->narrowingPending());
     QCOMPARE(h_->browser->subTable().Filter(), "ISSUEID='" + id(kStartRow + 7).toStdString() + "'");
 }
 
 void ShownRecordTest::aMoveBackToTheNarrowedIssueNarrowsNothing() {
     h_->clickMainRow(kStartRow);
     QSignalSpy narrowed(h_->browser.get(), &IssueBrowser::subIssuesNarrowed);
-    press(h_->w.maingrid, Qt::Key_Down);
-    press(h_->w.maingrid, Qt::Key_Up);
+    // Wheel steps, whose moves no key holds: each waits before it narrows.
+    turnWheel(h_->w.maingrid, -1);
+    QVERIFY(h_->browser->narrowingPending());
+    turnWheel(h_->w.maingrid, 1);
     QVERIFY(!h_->browser->narrowingPending());
     QTest::qWait(2 * IssueBrowser::kNarrowingDelayMs);
     QCOMPARE(narrowed.count(), 0);
@@ -430,7 +436,7 @@ void ShownRecordTest::subSideFollowsItsGrid() {
 void ShownRecordTest::commandsSettleAWaitingNarrowingFirst() {
     h_->clickMainRow(kStartRow);
     QSignalSpy narrowed(h_->browser.get(), &IssueBrowser::subIssuesNarrowed);
-    press(h_->w.maingrid, Qt::Key_Up);
+    turnWheel(h_->w.maingrid, 1);
     QVERIFY(h_->browser->narrowingPending());
     // Opening an attachment, like any command, settles first.
     h_->browser->openMainAttachment();
