@@ -31,6 +31,9 @@ inline constexpr char kWebSite[] = "WebSite";
 inline constexpr char kWebSiteDefault[] = "https://quorvel.example.org/";
 inline constexpr char kSupportEmail[] = "SupportEmail";
 inline constexpr char kSupportEmailDefault[] = "support@quorvel.example.org";
+// Whether the reminders window shows at start-up when a reminder has come.
+inline constexpr char kShowReminders[] = "ShowReminders";
+inline constexpr bool kShowRemindersDefault = true;
 
 // [Position]: the main window's placement at the last close.
 inline constexpr char kPosition[] = "Position";
