@@ -1,5 +1,7 @@
 #include "editors/tmainissuefrm.h"
 
+#include "browser/enter_takes_completion.h"
+#include "browser/tab_order.h"
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
 #include "editors/issue_delete.h"
@@ -132,7 +134,11 @@ Tmainissuefrm::Tmainissuefrm(QWidget* parent) : QDialog(parent) {
     connectControls();
 }
 
-Tmainissuefrm::~Tmainissuefrm() = default;
+Tmainissuefrm::~Tmainissuefrm() {
+    // The status box outlives this object's own part of the destruction, and
+    // emptying its list as it goes would run the status change on it.
+    disconnect(cb_status, nullptr, this, nullptr);
+}
 
 void Tmainissuefrm::buildControls() {
     idlbl = caption<ClickLabel>("idlbl", "ID", this);
@@ -259,16 +265,14 @@ void Tmainissuefrm::buildControls() {
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Tab order from top to bottom, whatever the order of creation.
-    QWidget* previous = idfield;
-    for (QWidget* next : recordInputs()) {
-        if (next != previous) {
-            setTabOrder(previous, next);
-            previous = next;
-        }
+    // Tab from top to bottom and on to OK and Cancel, whatever the order of
+    // creation.
+    quorvel::browser::setTabOrderFromLayout(*this);
+    // One Enter in a box that completed the typed text takes the completion
+    // and presses OK.
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        quorvel::browser::letEnterTakeCompletion(*box);
     }
-    setTabOrder(previous, btn_ok);
-    setTabOrder(btn_ok, btn_cancel);
 }
 
 std::vector<QWidget*> Tmainissuefrm::recordInputs() const {

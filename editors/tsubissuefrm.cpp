@@ -1,5 +1,7 @@
 #include "editors/tsubissuefrm.h"
 
+#include "browser/enter_takes_completion.h"
+#include "browser/tab_order.h"
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
 #include "editors/issue_editor_steps.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -118,7 +121,11 @@ Tsubissuefrm::Tsubissuefrm(QWidget* parent) : QDialog(parent) {
     nameInputsAfterCaptions();
 }
 
-Tsubissuefrm::~Tsubissuefrm() = default;
+Tsubissuefrm::~Tsubissuefrm() {
+    // The status box outlives this object's own part of the destruction, and
+    // emptying its list as it goes would run the status change on it.
+    disconnect(cb_status, nullptr, this, nullptr);
+}
 
 void Tsubissuefrm::buildControls() {
     // Its minimum never larger than the screen, whatever fonts and captions a
@@ -203,25 +210,25 @@ void Tsubissuefrm::buildControls() {
     m_priority = std::make_unique<quorvel::editors::KeptList>(
         latin(quorvel::store::kPriorityListFile), *cb_priority);
 
-    // Top to bottom.
-    QWidget* previous = nullptr;
-    for (QWidget* next : recordInputs()) {
-        if (previous != nullptr) {
-            setTabOrder(previous, next);
-        }
-        previous = next;
+    // Tab from top to bottom and on to OK and Cancel; one Enter in a box
+    // that completed the typed text takes the completion and presses OK.
+    quorvel::browser::setTabOrderFromLayout(*this);
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        quorvel::browser::letEnterTakeCompletion(*box);
     }
-    setTabOrder(previous, btn_ok);
-    setTabOrder(btn_ok, btn_cancel);
 
     connect(btn_ok, &QPushButton::clicked, this, [this] { okClick(); });
     connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
     // A click on the "Main Issue ID" caption closes the editor as Cancel does.
     connect(idlbl, &quorvel::editors::ClickLabel::clicked, this, &QDialog::reject);
     connect(SpeedButton11, &QToolButton::clicked, this, [this] { browseAttachment(); });
-    // Only the user's changes: typing in the box or choosing from its list.
-    connect(cb_status->lineEdit(), &QLineEdit::textEdited, this, [this] { statusChange(); });
-    connect(cb_status, &QComboBox::activated, this, [this] { statusChange(); });
+    // The status as it stands while the user types, chooses or lets the box
+    // complete it; what Add, Edit and a showing put there is no change.
+    connect(cb_status, &QComboBox::editTextChanged, this, [this] {
+        if (!preparing_) {
+            statusChange();
+        }
+    });
 
     resize(kDesignWidth, sizeHint().height());
 }
@@ -308,6 +315,7 @@ void showDateField(DatePicker* picker, const quorvel::engine::TDbfTable& table, 
 }  // namespace
 
 bool Tsubissuefrm::prepareAdd() {
+    const QScopedValueRollback<bool> preparing(preparing_, true);
     startPreparing(EditorMode::Add);
     if (!tablesOpen()) {
         return false;
@@ -332,6 +340,7 @@ bool Tsubissuefrm::prepareAdd() {
 }
 
 bool Tsubissuefrm::prepareEdit() {
+    const QScopedValueRollback<bool> preparing(preparing_, true);
     startPreparing(EditorMode::Edit);
     // Without a current sub-issue there is nothing to edit: OK would append a
     // record stamped as an edit.
@@ -359,6 +368,8 @@ bool Tsubissuefrm::prepareEdit() {
 }
 
 void Tsubissuefrm::loadLists() {
+    // Refilling the status list sets its text again: no status change.
+    const QScopedValueRollback<bool> preparing(preparing_, true);
     if (context_.codec == nullptr) {
         return;
     }

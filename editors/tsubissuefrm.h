@@ -120,6 +120,9 @@ class Tsubissuefrm : public QDialog {
     // OK wrote the record, and a later step failed: OK goes on with the steps
     // left instead of writing the record a second time.
     bool recordPosted_ = false;
+    // Set while Add, Edit or a showing fill the boxes: what they put in the
+    // status box is no status change.
+    bool preparing_ = false;
 };
 
 namespace quorvel::editors {
