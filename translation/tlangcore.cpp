@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "store/bounded_file.h"
 #include "store/program_folder.h"
+#include "store/text_lookup.h"
 #include "translation/property_path.h"
 #include "translation/resource_strings.h"
 #include "translation/tlanginifile.h"
@@ -24,6 +25,13 @@ constexpr quintptr kHighestResourceNumber = 65535;
 constexpr qsizetype kBuiltInTextLimit = 1024;
 
 std::atomic<TLangCore*> theCore{nullptr};
+
+// The program's texts are asked for through store, below this library; the
+// core answers while it exists.
+QString programTextOfCore(const QString& name) {
+    const TLangCore* core = TLangCore::GetLangCore();
+    return core != nullptr ? core->LookupProgramText(name) : QString();
+}
 
 // The folder as it exists on disk, its last component matched without regard
 // to case ("./Language/" finds "./language").
@@ -67,9 +75,11 @@ TLangCore::TLangCore(const QString& folder) {
         // folder and language, reports a file it cannot read.
     }
     resourceStringHook_ = true;
+    store::setProgramTextSource(&programTextOfCore);
 }
 
 TLangCore::~TLangCore() {
+    store::setProgramTextSource(nullptr);
     resourceStringHook_ = false;
     theCore = nullptr;
 }
@@ -200,6 +210,10 @@ QChar TLangCore::characterOfCode(unsigned char code) const {
 }
 
 void TLangCore::TranslateForm(PropertyTarget& form) {
+    TranslateFormPart(form, QString());
+}
+
+void TLangCore::TranslateFormPart(PropertyTarget& form, const QString& pathStart) {
     std::lock_guard state(stateLock_);
     if (!file_) {
         return;
@@ -210,6 +224,9 @@ void TLangCore::TranslateForm(PropertyTarget& form) {
     }
     const CharacterOfCode decode = [this](unsigned char code) { return characterOfCode(code); };
     for (const QString& key : file_->ReadSection(section)) {
+        if (!key.startsWith(pathStart, Qt::CaseInsensitive)) {
+            continue;
+        }
         try {
             applyPropertyPath(form, key, file_->ReadString(section, key), decode);
         } catch (const std::exception&) {
@@ -240,6 +257,19 @@ QString TLangCore::LookupResourceString(quintptr identifier, const QString& buil
         }
     }
     return builtInText.left(kBuiltInTextLimit);
+}
+
+QString TLangCore::LookupProgramText(const QString& name) const {
+    std::lock_guard state(stateLock_);
+    if (!file_) {
+        return QString();
+    }
+    const QString value =
+        file_->ReadString(QString::fromLatin1(kResourceStringsSection), name, QString());
+    if (value.isNull()) {
+        return QString();
+    }
+    return decodeValueNotation(value, [this](unsigned char code) { return characterOfCode(code); });
 }
 
 bool TLangCore::TranslateResourceStrings() const {

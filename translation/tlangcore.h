@@ -68,11 +68,20 @@ class TLangCore {
     // Applies the section of the loaded file named by the form's class name.
     // A key whose value its property refuses is passed over.
     void TranslateForm(PropertyTarget& form);
+    // The same for the keys of that section whose property path begins with
+    // `pathStart` (letter case aside) only: the parts of a form that are made
+    // after its translation, such as a grid's columns, take their texts then.
+    void TranslateFormPart(PropertyTarget& form, const QString& pathStart);
 
     // The built-in text `identifier` as the loaded file's section
     // "ResourceStrings" gives it; identifiers above 65535 refer to a text
     // that is returned as it is.
     QString LookupResourceString(quintptr identifier, const QString& builtInText) const;
+    // The program's own text of that name (store/text_lookup.h) as the loaded
+    // file's section "ResourceStrings" gives it; a null text without a file
+    // or without the name. Not bound to the switch for built-in texts: the
+    // program's texts always follow the language, as its windows do.
+    QString LookupProgramText(const QString& name) const;
     bool TranslateResourceStrings() const;
     void SetTranslateResourceStrings(bool on);
 
