@@ -3,6 +3,7 @@
 #include "app/startup_backup.h"
 #include "store/issue_schema.h"
 #include "store/program_folder.h"
+#include "store/program_texts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -45,7 +46,7 @@ bool sameAsCopy(const QString& table, const QString& copy) {
 }
 
 QString failed(const QString& database, const QString& what) {
-    return QStringLiteral("The backup of the database in %1 failed: %2")
+    return store::shownText(store::texts::kBackupFailed)
         .arg(QDir::toNativeSeparators(database), what);
 }
 

@@ -1,11 +1,16 @@
 #include "app/desktop_opener.h"
 
+#include "store/program_texts.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace quorvel::app {
 
 namespace {
+
+using store::shownText;
+namespace texts = store::texts;
 
 // The exit statuses xdg-open documents besides 0 (success).
 constexpr int kFileNotFound = 2;
@@ -29,15 +34,15 @@ DesktopOpener::~DesktopOpener() {
 
 QString DesktopOpener::reasonForExitStatus(int status) {
     if (status == kFileNotFound) {
-        return QStringLiteral("It does not exist.");
+        return shownText(texts::kOpenedFileMissing);
     }
-    return QStringLiteral("No program is set up to open it on this desktop.");
+    return shownText(texts::kOpenedWithoutProgram);
 }
 
 bool DesktopOpener::open(const QString& argument, const QString& target) {
     const QString program = QStandardPaths::findExecutable(opener_);
     if (program.isEmpty()) {
-        report_(target, QStringLiteral("The desktop's opener %1 was not found.").arg(opener_));
+        report_(target, shownText(texts::kOpenerNotFound).arg(opener_));
         return false;
     }
     auto* process = new QProcess(this);
@@ -52,14 +57,13 @@ bool DesktopOpener::open(const QString& argument, const QString& target) {
                 if (exit != QProcess::NormalExit || status != 0) {
                     report_(target, exit == QProcess::NormalExit
                                         ? reasonForExitStatus(status)
-                                        : QStringLiteral("The desktop's opener stopped."));
+                                        : shownText(texts::kOpenerStopped));
                 }
             });
     process->start();
     if (!process->waitForStarted()) {
         delete process;
-        report_(target,
-                QStringLiteral("The desktop's opener %1 could not be started.").arg(opener_));
+        report_(target, shownText(texts::kOpenerNotStarted).arg(opener_));
         return false;
     }
     return true;

@@ -2,8 +2,10 @@
 
 #include "app/desktop_opener.h"
 #include "app/open_file_dialog.h"
+#include "store/program_texts.h"
 #include "store/system_user.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -26,6 +28,14 @@ QMessageBox::StandardButton showPlainBox(
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    // The buttons speak the program's language, not Qt's.
+    for (const auto& [button, caption] : {std::pair{QMessageBox::Ok, &store::texts::kOkButton},
+                                          std::pair{QMessageBox::Yes, &store::texts::kYesButton},
+                                          std::pair{QMessageBox::No, &store::texts::kNoButton}}) {
+        if (QAbstractButton* shown = box.button(button)) {
+            shown->setText(store::shownText(*caption));
+        }
+    }
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
     }
@@ -42,8 +52,9 @@ DesktopOpener& QtDesktopServices::opener() {
     if (!opener_) {
         opener_ =
             std::make_unique<DesktopOpener>([this](const QString& target, const QString& reason) {
-                showInformation(QApplication::activeWindow(), QStringLiteral("Information"),
-                                QStringLiteral("%1 could not be opened. %2").arg(target, reason));
+                showInformation(QApplication::activeWindow(),
+                                store::shownText(store::texts::kInformationTitle),
+                                store::shownText(store::texts::kNotOpened).arg(target, reason));
             });
     }
     return *opener_;

@@ -1,6 +1,7 @@
 #include "app/read_only_notices.h"
 
 #include "store/desktop_services.h"
+#include "store/program_texts.h"
 
 #include <QApplication>
 
@@ -8,7 +9,8 @@ namespace quorvel::app {
 
 std::function<void(const QString& text)> readOnlyNoticeBox(store::DesktopServices& services) {
     return [&services](const QString& text) {
-        services.showInformation(QApplication::activeWindow(), QStringLiteral("Information"), text);
+        services.showInformation(QApplication::activeWindow(),
+                                 store::shownText(store::texts::kInformationTitle), text);
     };
 }
 

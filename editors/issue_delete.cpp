@@ -6,6 +6,7 @@
 #include "engine/dbf_table.h"
 #include "store/desktop_services.h"
 #include "store/issue_schema.h"
+#include "store/program_texts.h"
 #include "store/text_codec.h"
 
 namespace quorvel::editors {
@@ -34,8 +35,9 @@ void deleteCurrentIssue(engine::TDbfTable* table, const QString& detail,
     if (table == nullptr || !table->Active()) {
         return;
     }
-    if (!services.confirm(parent, QStringLiteral("Confirm"), QStringLiteral("Are you sure?"),
-                          detail, store::DesktopServices::DefaultAnswer::No)) {
+    if (!services.confirm(parent, store::shownText(store::texts::kConfirmTitle),
+                          store::shownText(store::texts::kDeleteQuestion), detail,
+                          store::DesktopServices::DefaultAnswer::No)) {
         return;
     }
     table->Delete();

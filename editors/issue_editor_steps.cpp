@@ -10,6 +10,7 @@
 #include "store/failure_report.h"
 #include "store/issue_schema.h"
 #include "store/program_folder.h"
+#include "store/program_texts.h"
 #include "store/settings_file.h"
 
 #include <QCheckBox>
@@ -38,7 +39,8 @@ void browseAttachment(QWidget* editor, const IssueEditorContext& context, QLineE
         const QString folder = store::findIgnoringCase(
             context.programFolder, QString::fromLatin1(store::kAttachmentsFolder));
         const QString picked = context.services->openFileName(
-            editor, QStringLiteral("Open"), folder, QStringLiteral("All files (*)"));
+            editor, store::shownText(store::texts::kOpenCaption), folder,
+            store::shownText(store::texts::kAllFiles) + QStringLiteral(" (*)"));
         if (!picked.isEmpty()) {
             attachment.setText(store::attachmentValueFor(context.programFolder, picked));
         }

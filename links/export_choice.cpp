@@ -1,13 +1,31 @@
 #include "links/export_choice.h"
 
+#include "store/program_texts.h"
+
+#include <array>
+
 namespace quorvel::links {
+
+namespace {
+
+namespace texts = store::texts;
+
+// The captions of the document formats in their order, as languages give them.
+constexpr std::array kFormatTexts{
+    &texts::kFormatHtml,         &texts::kFormatWord,     &texts::kFormatExcel,
+    &texts::kFormatText,         &texts::kFormatRichText, &texts::kFormatCsv,
+    &texts::kFormatTabSeparated, &texts::kFormatDif,      &texts::kFormatSylk,
+};
+static_assert(kFormatTexts.size() == exports::kDocumentFormats.size());
+
+}  // namespace
 
 QStringList exportFormatCaptions() {
     QStringList captions;
-    for (const exports::DocumentFormatInfo& info : exports::kDocumentFormats) {
-        captions << QString::fromLatin1(info.caption);
+    for (const store::ProgramText* text : kFormatTexts) {
+        captions << store::shownText(*text);
     }
-    captions << QStringLiteral("Clipboard");
+    captions << store::shownText(texts::kFormatClipboard);
     return captions;
 }
 

@@ -1,6 +1,7 @@
 #include "links/support_email.h"
 
 #include "store/desktop_services.h"
+#include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 
@@ -56,17 +57,14 @@ bool isPlainEmailAddress(const QString& address) {
 }
 
 QString notAnEmailAddressMessage(const QString& address) {
-    return QStringLiteral(
-               "The e-mail address \"%1\" is not a plain address such as "
-               "name@example.org.")
-        .arg(address);
+    return store::shownText(store::texts::kNotAnEmailAddress).arg(address);
 }
 
 void openSupportEmail(const store::SettingsFile& settings, store::DesktopServices& services,
                       const QString& versionText, QWidget* parent) {
     const QString address = supportEmailAddress(settings);
     if (!isPlainEmailAddress(address)) {
-        services.showInformation(parent, QStringLiteral("Information"),
+        services.showInformation(parent, store::shownText(store::texts::kInformationTitle),
                                  notAnEmailAddressMessage(address));
         return;
     }

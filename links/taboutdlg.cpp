@@ -1,5 +1,8 @@
 #include "links/taboutdlg.h"
 
+#include "store/program_texts.h"
+#include "translation/following_texts.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,12 +39,14 @@ TAboutDlg::TAboutDlg(const QString& versionText, const QString& supportEmail, QW
     nameFont.setPixelSize(kNameSize);
     nameFont.setBold(true);
     lbl_programname->setFont(nameFont);
-    lbl_description =
-        label("lbl_description",
-              QStringLiteral("Quorvel  -  free bug, issue and defect tracking software"), this);
+    // The box is kept once made: its texts follow later changes of language.
+    lbl_description = label("lbl_description", QString(), this);
+    quorvel::translation::showFollowingLanguage(*lbl_description, "text",
+                                                quorvel::store::texts::kAboutDescription);
     lbl_version = label("lbl_version", versionText, this);
     lbl_email = label("lbl_email", supportEmail, this);
-    btn_ok = new QPushButton(QStringLiteral("OK"), this);
+    btn_ok = new QPushButton(this);
+    quorvel::translation::showFollowingLanguage(*btn_ok, "text", quorvel::store::texts::kOkButton);
     btn_ok->setObjectName(QStringLiteral("btn_ok"));
     btn_ok->setDefault(true);
     connect(btn_ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -17,6 +17,7 @@
 #include "export/table_export.h"
 #include "links/tdatasetexportdialog.h"
 #include "store/desktop_services.h"
+#include "store/program_texts.h"
 
 using quorvel::links::documentFormatAt;
 using quorvel::links::ExportChoice;
@@ -24,12 +25,8 @@ namespace exports = quorvel::exports;
 
 namespace {
 
-const char kCaption[] = "Exporting DataSet";
-const char kSaveCaption[] = "Save document";
-const char kProgressText[] = "Processing...";
-const char kClipboardMessage[] = "Data was copied to clipboard!";
-const char kReplaceQuestion[] = "Replace %1?";
-const char kWrittenMessage[] = "%1 records written to %2";
+namespace texts = quorvel::store::texts;
+using quorvel::store::shownText;
 
 std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -53,14 +50,14 @@ TDataSetExport::TDataSetExport(quorvel::engine::TDbfTable& table, CodePage codeP
       services_(services),
       window_(window) {
     failureReport_ = [this](const std::exception& failure) {
-        services_.showError(window_, QStringLiteral("Error"), classAndMessage(failure));
+        services_.showError(window_, shownText(texts::kErrorTitle), classAndMessage(failure));
     };
 }
 
 TDataSetExport::~TDataSetExport() = default;
 
 QString TDataSetExport::writtenMessage(std::uint64_t records, const QString& path) {
-    return QString::fromLatin1(kWrittenMessage).arg(records).arg(QDir::toNativeSeparators(path));
+    return shownText(texts::kExportWritten).arg(records).arg(QDir::toNativeSeparators(path));
 }
 
 std::optional<ExportChoice> TDataSetExport::showDialog(const ExportChoice& previous) {
@@ -126,8 +123,8 @@ bool TDataSetExport::mayWrite(const QString& target) {
         return true;
     }
     return services_.confirm(
-        window_, QString::fromLatin1(kCaption),
-        QString::fromLatin1(kReplaceQuestion).arg(QDir::toNativeSeparators(target)));
+        window_, shownText(texts::kExportCaption),
+        shownText(texts::kExportReplace).arg(QDir::toNativeSeparators(target)));
 }
 
 // The first export of this grid to a file asks for the name; later ones keep
@@ -136,7 +133,7 @@ QString TDataSetExport::targetFileName(exports::DocumentFormat format) {
     const QString extension = QString::fromLatin1(exports::formatInfo(format).extension);
     if (fileName_.isEmpty()) {
         QString chosen =
-            services_.saveFileName(window_, QString::fromLatin1(kSaveCaption), *folder_,
+            services_.saveFileName(window_, shownText(texts::kExportSaveCaption), *folder_,
                                    QString::fromStdString(exports::fileTypeFilter(format)));
         if (chosen.isEmpty()) {
             return QString();
@@ -164,8 +161,8 @@ void TDataSetExport::exportToClipboard() {
     std::ostringstream text;
     writeTable(text, std::nullopt);
     QGuiApplication::clipboard()->setText(QString::fromStdString(text.str()));
-    services_.showInformation(window_, QString::fromLatin1(kCaption),
-                              QString::fromLatin1(kClipboardMessage));
+    services_.showInformation(window_, shownText(texts::kExportCaption),
+                              shownText(texts::kExportCopied));
 }
 
 void TDataSetExport::writeTable(std::ostream& out, std::optional<exports::DocumentFormat> format) {
@@ -182,8 +179,9 @@ void TDataSetExport::writeTable(std::ostream& out, std::optional<exports::Docume
                                            now.time().hour(), now.time().minute());
     progress_ = std::make_unique<QProgressDialog>(window_);
     progress_->setObjectName(QStringLiteral("progress"));
-    progress_->setWindowTitle(QString::fromLatin1(kCaption));
-    progress_->setLabelText(QString::fromLatin1(kProgressText));
+    progress_->setWindowTitle(shownText(texts::kExportCaption));
+    progress_->setLabelText(shownText(texts::kExportProgress));
+    progress_->setCancelButtonText(shownText(texts::kDialogCancel));
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setAutoReset(false);
     progress_->setAutoClose(false);

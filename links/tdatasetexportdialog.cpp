@@ -1,5 +1,7 @@
 #include "links/tdatasetexportdialog.h"
 
+#include "store/program_texts.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -8,33 +10,44 @@
 #include <QVBoxLayout>
 
 using quorvel::links::ExportChoice;
+using quorvel::store::shownText;
+namespace texts = quorvel::store::texts;
+
+namespace {
+
+// A control named by a caption, as screen readers say it: without the
+// shortcut's marker and the blanks around it.
+QString spokenName(QString caption) {
+    return caption.remove(u'&').trimmed();
+}
+
+}  // namespace
 
 TDataSetExportDialog::TDataSetExportDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ExportDialog"));
-    setWindowTitle(QStringLiteral("Exporting DataSet"));
+    setWindowTitle(shownText(texts::kExportCaption));
     setModal(true);
 
-    formatsgroup = new QGroupBox(QStringLiteral(" E&xport formats: "), this);
+    formatsgroup = new QGroupBox(shownText(texts::kExportFormats), this);
     formatsgroup->setObjectName(QStringLiteral("formatsgroup"));
     lb_formats = new QListWidget(formatsgroup);
     lb_formats->setObjectName(QStringLiteral("lb_formats"));
     lb_formats->addItems(quorvel::links::exportFormatCaptions());
-    // Screen readers name the list by its group, without the blanks and the
-    // mnemonic.
-    lb_formats->setAccessibleName(QStringLiteral("Export formats:"));
+    // Screen readers name the list by its group.
+    lb_formats->setAccessibleName(spokenName(formatsgroup->title()));
     auto* groupLayout = new QVBoxLayout(formatsgroup);
     groupLayout->addWidget(lb_formats);
 
-    rb_viewonly = new QRadioButton(QStringLiteral("&View only"), this);
+    rb_viewonly = new QRadioButton(shownText(texts::kExportViewOnly), this);
     rb_viewonly->setObjectName(QStringLiteral("rb_viewonly"));
-    rb_tofile = new QRadioButton(QStringLiteral("Export &to file"), this);
+    rb_tofile = new QRadioButton(shownText(texts::kExportToFile), this);
     rb_tofile->setObjectName(QStringLiteral("rb_tofile"));
     rb_viewonly->setChecked(true);
 
-    btn_export = new QPushButton(QStringLiteral("&Export"), this);
+    btn_export = new QPushButton(shownText(texts::kExportButton), this);
     btn_export->setObjectName(QStringLiteral("btn_export"));
     btn_export->setDefault(true);
-    btn_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btn_cancel = new QPushButton(shownText(texts::kDialogCancel), this);
     btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
 
     auto* buttons = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "links/column_style.h"
 #include "store/desktop_services.h"
+#include "store/program_texts.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +22,8 @@
 using namespace quorvel;
 using links::ColumnAlignment;
 using links::ColumnSetting;
+using store::shownText;
+namespace texts = store::texts;
 
 namespace {
 
@@ -28,6 +31,9 @@ constexpr int kFieldRole = Qt::UserRole;
 constexpr int kMaxCharacters = 1000;
 const ColumnAlignment kAlignments[] = {ColumnAlignment::Left, ColumnAlignment::Right,
                                        ColumnAlignment::Center};
+// The words the lists show for them, in the same order.
+const store::ProgramText* const kAlignmentTexts[] = {&texts::kAlignLeft, &texts::kAlignRight,
+                                                     &texts::kAlignCenter};
 
 template <typename Widget>
 Widget* named(Widget* widget, const char* name) {
@@ -35,19 +41,30 @@ Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
-QPushButton* button(const char* name, const QString& caption, const QString& accessibleName,
-                    QWidget* parent) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    if (!accessibleName.isEmpty()) {
-        b->setAccessibleName(accessibleName);
+QPushButton* button(const char* name, const store::ProgramText& caption, QWidget* parent,
+                    const store::ProgramText* accessibleName = nullptr) {
+    auto* b = named(new QPushButton(shownText(caption), parent), name);
+    if (accessibleName != nullptr) {
+        b->setAccessibleName(shownText(*accessibleName));
     }
     return b;
 }
 
+// A control named for screen readers by its label's caption, without the
+// shortcut's marker and the colon.
+QString spokenName(QString caption) {
+    caption.remove(u'&');
+    caption = caption.trimmed();
+    if (caption.endsWith(u':')) {
+        caption.chop(1);
+    }
+    return caption.trimmed();
+}
+
 QComboBox* alignmentBox(const char* name, QWidget* parent) {
     auto* box = named(new QComboBox(parent), name);
-    for (const ColumnAlignment alignment : kAlignments) {
-        box->addItem(links::alignmentText(alignment));
+    for (const store::ProgramText* text : kAlignmentTexts) {
+        box->addItem(shownText(*text));
     }
     return box;
 }
@@ -61,8 +78,16 @@ int alignmentIndex(ColumnAlignment alignment) {
     return 0;
 }
 
-QAction* menuEntry(QMenu* menu, const char* name, const QString& caption) {
-    QAction* action = menu->addAction(caption);
+// A label whose shortcut moves to `buddy`.
+QLabel* label(const char* name, const store::ProgramText& caption, QWidget* buddy,
+              QWidget* parent) {
+    auto* l = named(new QLabel(shownText(caption), parent), name);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QAction* menuEntry(QMenu* menu, const char* name, const store::ProgramText& caption) {
+    QAction* action = menu->addAction(shownText(caption));
     action->setObjectName(QString::fromLatin1(name));
     return action;
 }
@@ -72,7 +97,7 @@ QAction* menuEntry(QMenu* menu, const char* name, const QString& caption) {
 TSetDBGridDialog::TSetDBGridDialog(store::DesktopServices& services, QWidget* parent)
     : QDialog(parent), services_(services) {
     setObjectName(QStringLiteral("SetDBGridDialog"));
-    setWindowTitle(QStringLiteral("Grid setup"));
+    setWindowTitle(shownText(texts::kGridSetupCaption));
     setModal(true);
     buildControls();
     connectControls();
@@ -80,19 +105,17 @@ TSetDBGridDialog::TSetDBGridDialog(store::DesktopServices& services, QWidget* pa
 }
 
 void TSetDBGridDialog::buildControls() {
-    auto* fieldsLabel = new QLabel(QStringLiteral("Fi&elds:"), this);
     lv_fields = named(new QListWidget(this), "lv_fields");
-    lv_fields->setAccessibleName(QStringLiteral("Fields"));
-    fieldsLabel->setBuddy(lv_fields);
+    auto* fieldsLabel = label("lbl_fields", texts::kGridFields, lv_fields, this);
+    lv_fields->setAccessibleName(spokenName(fieldsLabel->text()));
     lv_fields->setDragDropMode(QAbstractItemView::InternalMove);
     lv_fields->setDefaultDropAction(Qt::MoveAction);
     lv_fields->setSelectionMode(QAbstractItemView::SingleSelection);
     lv_fields->setContextMenuPolicy(Qt::CustomContextMenu);
     fieldsmenu = named(new QMenu(this), "fieldsmenu");
-    SelectAll1 = menuEntry(fieldsmenu, "SelectAll1", QStringLiteral("Select &All"));
-    UnselectAll1 = menuEntry(fieldsmenu, "UnselectAll1", QStringLiteral("&Unselect all"));
-    InvertSelection1 =
-        menuEntry(fieldsmenu, "InvertSelection1", QStringLiteral("Invert selection"));
+    SelectAll1 = menuEntry(fieldsmenu, "SelectAll1", texts::kGridSelectAll);
+    UnselectAll1 = menuEntry(fieldsmenu, "UnselectAll1", texts::kGridUnselectAll);
+    InvertSelection1 = menuEntry(fieldsmenu, "InvertSelection1", texts::kGridInvertSelection);
     // The context menu's entries also answer their keys while the list has the focus.
     SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     InvertSelection1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -100,66 +123,70 @@ void TSetDBGridDialog::buildControls() {
         action->setShortcutContext(Qt::WidgetShortcut);
         lv_fields->addAction(action);
     }
-    btn_up = button("btn_up", QStringLiteral("Move &up"), {}, this);
-    btn_down = button("btn_down", QStringLiteral("Move &down"), {}, this);
+    btn_up = button("btn_up", texts::kGridMoveUp, this);
+    btn_down = button("btn_down", texts::kGridMoveDown, this);
 
-    titlegroup = named(new QGroupBox(QStringLiteral("Title"), this), "titlegroup");
+    titlegroup = named(new QGroupBox(shownText(texts::kGridTitleGroup), this), "titlegroup");
     ed_caption = named(new QLineEdit(titlegroup), "ed_caption");
     cb_titlealign = alignmentBox("cb_titlealign", titlegroup);
-    btn_titlecolor = button("btn_titlecolor", QStringLiteral("&Background..."),
-                            QStringLiteral("Title background"), titlegroup);
-    btn_titlefont = button("btn_titlefont", QStringLiteral("&Font..."),
-                           QStringLiteral("Title font"), titlegroup);
-    btn_titlefontcolor = button("btn_titlefontcolor", QStringLiteral("&Text colour..."),
-                                QStringLiteral("Title text colour"), titlegroup);
+    btn_titlecolor = button("btn_titlecolor", texts::kGridTitleBackground, titlegroup,
+                            &texts::kGridTitleBackgroundName);
+    btn_titlefont =
+        button("btn_titlefont", texts::kGridTitleFont, titlegroup, &texts::kGridTitleFontName);
+    btn_titlefontcolor = button("btn_titlefontcolor", texts::kGridTitleTextColour, titlegroup,
+                                &texts::kGridTitleTextColourName);
     lbl_titlesample = named(new QLabel(titlegroup), "lbl_titlesample");
     // The sample shows a caption of the layout file as written, never as markup.
     lbl_titlesample->setTextFormat(Qt::PlainText);
     lbl_titlesample->setAutoFillBackground(true);
     lbl_titlesample->setFrameStyle(QFrame::Panel | QFrame::Raised);
     auto* titleForm = new QFormLayout(titlegroup);
-    titleForm->addRow(QStringLiteral("Ca&ption:"), ed_caption);
-    titleForm->addRow(QStringLiteral("&Alignment:"), cb_titlealign);
+    auto* captionLabel = label("lbl_caption", texts::kGridCaption, ed_caption, titlegroup);
+    titleForm->addRow(captionLabel, ed_caption);
+    titleForm->addRow(
+        label("lbl_titlealign", texts::kGridTitleAlignment, cb_titlealign, titlegroup),
+        cb_titlealign);
     auto* titleButtons = new QHBoxLayout;
     titleButtons->addWidget(btn_titlecolor);
     titleButtons->addWidget(btn_titlefont);
     titleButtons->addWidget(btn_titlefontcolor);
     titleForm->addRow(titleButtons);
     titleForm->addRow(lbl_titlesample);
-    ed_caption->setAccessibleName(QStringLiteral("Caption"));
-    cb_titlealign->setAccessibleName(QStringLiteral("Title alignment"));
+    ed_caption->setAccessibleName(spokenName(captionLabel->text()));
+    cb_titlealign->setAccessibleName(shownText(texts::kGridTitleAlignmentName));
 
-    cellgroup = named(new QGroupBox(QStringLiteral("Cells"), this), "cellgroup");
+    cellgroup = named(new QGroupBox(shownText(texts::kGridCellsGroup), this), "cellgroup");
     cb_cellalign = alignmentBox("cb_cellalign", cellgroup);
-    btn_cellcolor = button("btn_cellcolor", QStringLiteral("Bac&kground..."),
-                           QStringLiteral("Cell background"), cellgroup);
+    btn_cellcolor = button("btn_cellcolor", texts::kGridCellBackground, cellgroup,
+                           &texts::kGridCellBackgroundName);
     btn_cellfont =
-        button("btn_cellfont", QStringLiteral("Fo&nt..."), QStringLiteral("Cell font"), cellgroup);
-    btn_cellfontcolor = button("btn_cellfontcolor", QStringLiteral("Te&xt colour..."),
-                               QStringLiteral("Cell text colour"), cellgroup);
+        button("btn_cellfont", texts::kGridCellFont, cellgroup, &texts::kGridCellFontName);
+    btn_cellfontcolor = button("btn_cellfontcolor", texts::kGridCellTextColour, cellgroup,
+                               &texts::kGridCellTextColourName);
     lbl_cellsample = named(new QLabel(QStringLiteral("AaBbCc 0123"), cellgroup), "lbl_cellsample");
     lbl_cellsample->setAutoFillBackground(true);
     lbl_cellsample->setFrameStyle(QFrame::Box | QFrame::Plain);
     auto* cellForm = new QFormLayout(cellgroup);
-    cellForm->addRow(QStringLiteral("Al&ignment:"), cb_cellalign);
+    cellForm->addRow(label("lbl_cellalign", texts::kGridCellAlignment, cb_cellalign, cellgroup),
+                     cb_cellalign);
     auto* cellButtons = new QHBoxLayout;
     cellButtons->addWidget(btn_cellcolor);
     cellButtons->addWidget(btn_cellfont);
     cellButtons->addWidget(btn_cellfontcolor);
     cellForm->addRow(cellButtons);
     cellForm->addRow(lbl_cellsample);
-    cb_cellalign->setAccessibleName(QStringLiteral("Cell alignment"));
+    cb_cellalign->setAccessibleName(shownText(texts::kGridCellAlignmentName));
 
     se_width = named(new QSpinBox(this), "se_width");
     se_width->setRange(1, kMaxCharacters);
-    se_width->setAccessibleName(QStringLiteral("Width in characters"));
+    se_width->setAccessibleName(shownText(texts::kGridWidthName));
     auto* widthForm = new QFormLayout;
-    widthForm->addRow(QStringLiteral("&Width (characters):"), se_width);
-    btn_applyall = button("btn_applyall", QStringLiteral("Apply to All"), {}, this);
-    btn_defaultlook = button("btn_defaultlook", QStringLiteral("Default &look"), {}, this);
+    widthForm->addRow(label("lbl_width", texts::kGridWidth, se_width, this), se_width);
+    btn_applyall = button("btn_applyall", texts::kGridApplyToAll, this);
+    btn_defaultlook = button("btn_defaultlook", texts::kGridDefaultLook, this);
 
-    btn_ok = button("btn_ok", QStringLiteral("&OK"), {}, this);
-    btn_cancel = button("btn_cancel", QStringLiteral("&Cancel"), {}, this);
+    btn_ok = button("btn_ok", texts::kDialogOk, this);
+    btn_cancel = button("btn_cancel", texts::kDialogCancel, this);
     btn_ok->setDefault(true);
 
     auto* fieldsColumn = new QVBoxLayout;
@@ -235,6 +262,7 @@ void TSetDBGridDialog::setGrid(const Grid& grid) {
     characterWidth_ = std::max(1, grid.characterWidth);
     defaultWidth_ = std::max(1, grid.defaultWidth);
     titleFont_ = grid.titleFont;
+    shownTitles_ = grid.shownTitles;
     cellFont_ = grid.cellFont;
     settings_.clear();
     showing_ = true;
@@ -311,7 +339,7 @@ void TSetDBGridDialog::showCurrent() {
     const ColumnSetting* setting = currentSetting();
     showing_ = true;
     ed_caption->setText(setting ? setting->titleCaption : QString());
-    ed_caption->setPlaceholderText(setting ? setting->field : QString());
+    ed_caption->setPlaceholderText(setting ? defaultTitle(*setting) : QString());
     cb_titlealign->setCurrentIndex(setting ? alignmentIndex(setting->titleAlignment) : 0);
     cb_cellalign->setCurrentIndex(setting ? alignmentIndex(setting->cellAlignment) : 0);
     se_width->setValue(
@@ -321,6 +349,10 @@ void TSetDBGridDialog::showCurrent() {
     showing_ = false;
     showSamples();
     updateButtons();
+}
+
+QString TSetDBGridDialog::defaultTitle(const ColumnSetting& setting) const {
+    return shownTitles_.value(setting.field, setting.field);
 }
 
 void TSetDBGridDialog::showSamples() {
@@ -339,9 +371,13 @@ void TSetDBGridDialog::showSamples() {
         sample->setFont(links::fontFromLook(font, base));
         sample->setAlignment(links::qtAlignment(alignment));
     };
-    lbl_titlesample->setText(!setting                          ? QString()
-                             : setting->titleCaption.isEmpty() ? setting->field
-                                                               : setting->titleCaption);
+    // A caption that only repeats the field's name is no caption of the
+    // user's: the grid shows the language's title for it.
+    const bool ownCaption =
+        setting && !setting->titleCaption.isEmpty() && setting->titleCaption != setting->field;
+    lbl_titlesample->setText(!setting     ? QString()
+                             : ownCaption ? setting->titleCaption
+                                          : defaultTitle(*setting));
     paint(lbl_titlesample, look.titleColour, look.titleFont, titleFont_, QPalette::Button,
           look.titleAlignment);
     paint(lbl_cellsample, look.cellColour, look.cellFont, cellFont_, QPalette::Base,
@@ -362,7 +398,7 @@ void TSetDBGridDialog::updateButtons() {
         anyTicked = lv_fields->item(i)->checkState() == Qt::Checked;
     }
     btn_ok->setEnabled(anyTicked);
-    btn_ok->setToolTip(anyTicked ? QString() : QStringLiteral("Tick at least one field."));
+    btn_ok->setToolTip(anyTicked ? QString() : shownText(texts::kGridTickOne));
 }
 
 void TSetDBGridDialog::setAllTicked(bool ticked) {

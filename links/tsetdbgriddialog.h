@@ -42,6 +42,9 @@ class TSetDBGridDialog : public QDialog {
         int defaultWidth = 64;               // pixels of a column without a width of its own
         QFont titleFont;                     // its own title font
         QFont cellFont;                      // its own cell font
+        // The title each field's column shows in the grid now (a language's),
+        // for a field the user has given no caption of its own.
+        QHash<QString, QString> shownTitles;
     };
 
     explicit TSetDBGridDialog(quorvel::store::DesktopServices& services, QWidget* parent = nullptr);
@@ -91,6 +94,8 @@ class TSetDBGridDialog : public QDialog {
     quorvel::links::ColumnSetting* currentSetting();
     void showCurrent();
     void showSamples();
+    // The title a column shows without a caption of the user's.
+    QString defaultTitle(const quorvel::links::ColumnSetting& setting) const;
     void updateButtons();
 
     void setAllTicked(bool ticked);
@@ -111,5 +116,6 @@ class TSetDBGridDialog : public QDialog {
     int defaultWidth_ = 64;
     QFont titleFont_;
     QFont cellFont_;
+    QHash<QString, QString> shownTitles_;
     bool showing_ = false;  // controls are being filled, not edited
 };

@@ -1,6 +1,7 @@
 #include "links/update_check.h"
 
 #include "store/desktop_services.h"
+#include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 
@@ -22,7 +23,8 @@ void checkForUpdates(const QStringList& servers, bool serverSelected,
                      const store::SettingsFile& settings, store::DesktopServices& services,
                      QWidget* parent, const RandomIndex& randomIndex) {
     if (!serverSelected || servers.isEmpty()) {
-        services.showError(parent, QStringLiteral("Error"), QString::fromLatin1(kNoServerMessage));
+        services.showError(parent, store::shownText(store::texts::kErrorTitle),
+                           store::shownText(store::texts::kNoUpdateServer));
         return;
     }
     namespace keys = store::keys;

@@ -15,7 +15,6 @@ class SettingsFile;
 namespace quorvel::links {
 
 inline constexpr char kUpdateDataFile[] = "quorvelnet.dat";
-inline constexpr char kNoServerMessage[] = "Error! No server specified!";
 
 // The updater's one argument for a server line: "/URL:", the line as it is
 // (blank or without a closing "/" alike) and "quorvelnet.dat".

@@ -1,6 +1,7 @@
 #include "links/website.h"
 
 #include "store/desktop_services.h"
+#include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 
@@ -28,8 +29,7 @@ QString productWebsiteAddress(const store::SettingsFile& settings) {
 }
 
 QString notAWebsiteMessage(const QString& address) {
-    return QStringLiteral("The website address \"%1\" is not an http or https address.")
-        .arg(address);
+    return store::shownText(store::texts::kNotAWebsite).arg(address);
 }
 
 void openProductWebsite(const store::SettingsFile& settings, store::DesktopServices& services,
@@ -37,7 +37,7 @@ void openProductWebsite(const store::SettingsFile& settings, store::DesktopServi
     const QString address = productWebsiteAddress(settings);
     const QString link = websiteLink(address);
     if (link.isEmpty()) {
-        services.showInformation(parent, QStringLiteral("Information"),
+        services.showInformation(parent, store::shownText(store::texts::kInformationTitle),
                                  notAWebsiteMessage(address));
         return;
     }

@@ -3,6 +3,7 @@
 #include "engine/dbf_table.h"
 #include "settings/status_table_model.h"
 #include "store/desktop_services.h"
+#include "store/program_texts.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -108,8 +109,8 @@ void RecordNavigator::execute(Button which) {
             table.Append();
             break;
         case Delete:
-            if (services_.confirm(window(), QStringLiteral("Confirm"),
-                                  QStringLiteral("Delete record?"))) {
+            if (services_.confirm(window(), store::shownText(store::texts::kConfirmTitle),
+                                  store::shownText(store::texts::kDeleteRecordQuestion))) {
                 table.Delete();
             }
             break;

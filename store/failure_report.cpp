@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "store/desktop_services.h"
+#include "store/program_texts.h"
 
 namespace quorvel::store {
 
@@ -14,7 +15,7 @@ QString failureText(const std::exception& failure) {
 }
 
 void reportFailure(DesktopServices& services, QWidget* parent, const std::exception& failure) {
-    services.showError(parent, QStringLiteral("Error"), failureText(failure));
+    services.showError(parent, shownText(texts::kErrorTitle), failureText(failure));
 }
 
 void reportCurrentFailure(DesktopServices& services, QWidget* parent) noexcept {
@@ -26,7 +27,7 @@ void reportCurrentFailure(DesktopServices& services, QWidget* parent) noexcept {
         } catch (const std::exception& failure) {
             reportFailure(services, parent, failure);
         } catch (...) {
-            services.showError(parent, QStringLiteral("Error"),
+            services.showError(parent, shownText(texts::kErrorTitle),
                                QStringLiteral("Exception: Unknown failure"));
         }
     } catch (...) {

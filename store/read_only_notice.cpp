@@ -1,5 +1,7 @@
 #include "store/read_only_notice.h"
 
+#include "store/program_texts.h"
+
 #include <QSet>
 
 #include <mutex>
@@ -18,7 +20,7 @@ QSet<QString> toldFiles;
 }  // namespace
 
 QString readOnlyNoticeText(const QString& path) {
-    return path + QStringLiteral(" is read-only: changes to it are not saved.");
+    return shownText(texts::kReadOnlyNotice).arg(path);
 }
 
 void noticeReadOnlyFile(const QString& path) {
