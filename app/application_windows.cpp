@@ -2,13 +2,17 @@
 
 #include "app/main_issue_commands.h"
 #include "app/sub_issue_wiring.h"
+#include "browser/grid_side.h"
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "settings/tsettingfrm.h"
+#include "translation/following_texts.h"
 #include "translation/qt_form_translator.h"
 
 #include <QTableView>
+
+#include <array>
 
 namespace quorvel::app {
 
@@ -20,6 +24,7 @@ ApplicationWindows::~ApplicationWindows() {
     // Reverse order of creation; the main window forgets the dialogs first so
     // that it never holds a pointer to a destroyed one.
     if (mainfrm) {
+        mainfrm->lngmanager.AfterAllTranslate = nullptr;
         mainfrm->attachDialogs(nullptr, nullptr, nullptr);
         mainfrm->issueBrowser().setEditCommands({}, {});
     }
@@ -27,6 +32,22 @@ ApplicationWindows::~ApplicationWindows() {
     subissuefrm.reset();
     mainissuefrm.reset();
     mainfrm.reset();
+}
+
+void followLanguageChanges(const ApplicationWindows& windows) {
+    const std::array<QWidget*, 4> all{windows.mainfrm.get(), windows.mainissuefrm.get(),
+                                      windows.subissuefrm.get(), windows.settingfrm.get()};
+    Tmainfrm* main = windows.mainfrm.get();
+    main->lngmanager.AfterAllTranslate = [all, main](translation::TLangManager&) {
+        // What the program put up at run time speaks the new language too;
+        // the detail lines take the editors' new captions at once, not at
+        // the next click.
+        for (QWidget* window : all) {
+            translation::refreshFollowingTexts(*window);
+        }
+        main->issueBrowser().mainSide().recaptionDetails();
+        main->issueBrowser().subSide().recaptionDetails();
+    };
 }
 
 ApplicationWindows createApplicationWindows(const QString& programFolder,
@@ -57,6 +78,7 @@ ApplicationWindows createApplicationWindows(const QString& programFolder,
     connectMainIssueCommands(*windows.mainfrm, *windows.mainissuefrm);
     const auto subEdit = wireSubIssueCommands(*windows.mainfrm, *windows.subissuefrm);
     windows.mainfrm->issueBrowser().setSubEditCommand(subEdit);
+    followLanguageChanges(windows);
     return windows;
 }
 

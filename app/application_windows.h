@@ -22,6 +22,10 @@ struct ApplicationWindows {
     ApplicationWindows& operator=(ApplicationWindows&&) noexcept;
 };
 
+// After every change of language, the texts the program shows beyond the
+// windows' designs follow it: detail lines, names of status bar messages.
+void followLanguageChanges(const ApplicationWindows& windows);
+
 ApplicationWindows createApplicationWindows(const QString& programFolder,
                                             store::DesktopServices& services,
                                             Tmainfrm::StartupSequence startupSequence = {});

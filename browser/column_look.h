@@ -11,7 +11,8 @@ namespace quorvel::browser {
 class ColumnLook {
   public:
     virtual ~ColumnLook() = default;
-    // An invalid value leaves the model's own (the field name as caption).
+    // An invalid value leaves the model's own (a language's title or the
+    // field name as caption).
     virtual QVariant titleData(int field, int role) const = 0;
     // Asked for every role but the cell's text.
     virtual QVariant cellData(int field, int role) const = 0;

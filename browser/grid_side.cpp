@@ -23,6 +23,9 @@ void setEnabled(QAbstractButton* button, bool enabled) {
     }
 }
 
+// Where a detail line keeps the field's text it shows after its caption.
+constexpr int kDetailValueRole = Qt::UserRole;
+
 QString captionOf(const QLabel* label, const char* untranslated) {
     return label != nullptr ? label->text() : QString::fromLatin1(untranslated);
 }
@@ -134,15 +137,31 @@ void GridSide::showRecord() {
     enableRecordButtons();
     controls_.position->setText(recordPosition());
     controls_.details->clear();
-    controls_.details->addItem(captionOf(subjectCaption_, "Subject") + QStringLiteral(": ") +
-                               subject);
-    controls_.details->addItem(captionOf(detailsCaption_, "Details") + QStringLiteral(": ") +
-                               details);
+    controls_.details->addItem(QString());
+    controls_.details->addItem(QString());
+    // The values stay with their lines, which are headed anew when the
+    // captions change.
+    controls_.details->item(0)->setData(kDetailValueRole, subject);
+    controls_.details->item(1)->setData(kDetailValueRole, details);
+    recaptionDetails();
     const bool hasAttachment = !attachment.isEmpty();
     setEnabled(controls_.attach,
                hasAttachment && store::attachmentFileExists(programFolder_, attachment));
     setEnabled(controls_.link, hasAttachment && store::isWebLink(attachment));
     shown_ = record;
+}
+
+void GridSide::recaptionDetails() {
+    if (controls_.details->count() != 2) {
+        return;
+    }
+    const auto head = [this](int line, const QLabel* caption, const char* untranslated) {
+        QListWidgetItem* item = controls_.details->item(line);
+        item->setText(captionOf(caption, untranslated) + QStringLiteral(": ") +
+                      item->data(kDetailValueRole).toString());
+    };
+    head(0, subjectCaption_, "Subject");
+    head(1, detailsCaption_, "Details");
 }
 
 void GridSide::forgetClickedRecord() {

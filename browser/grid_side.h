@@ -84,6 +84,9 @@ class GridSide {
     // The editor's Subject and Details labels, whose captions head the detail
     // lines; without them the lines read "Subject" and "Details".
     void setDetailCaptions(QLabel* subject, QLabel* details);
+    // Heads the detail lines on show with the labels' captions as they are
+    // now, after a change of language; the record they show stays.
+    void recaptionDetails();
     // What a double click on the grid runs.
     void setEditCommand(Command edit) { edit_ = std::move(edit); }
 

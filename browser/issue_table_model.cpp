@@ -65,14 +65,15 @@ QVariant IssueTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant IssueTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal) {
-        if (const auto caption = captions_.constFind(section); caption != captions_.cend()) {
-            return *caption;
-        }
-    }
+    // A title the layout gives is the user's own and wins over a language's.
     if (look_ && orientation == Qt::Horizontal && section >= 0 && section < titles_.size()) {
         if (QVariant own = look_->titleData(section, role); own.isValid()) {
             return own;
+        }
+    }
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal) {
+        if (const auto caption = captions_.constFind(section); caption != captions_.cend()) {
+            return *caption;
         }
     }
     if (role != Qt::DisplayRole) {

@@ -76,9 +76,9 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     // Gives a column the title it shows from now on (a language file's
-    // caption), over the layout's and the field name, until the table shows
-    // other fields or another column look is set, as a grid's columns are
-    // made anew then.
+    // caption), over the field name but under a title of the column look's
+    // own, until the table shows other fields or another column look is set,
+    // as a grid's columns are made anew then.
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

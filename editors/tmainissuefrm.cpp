@@ -179,7 +179,9 @@ void Tmainissuefrm::buildControls() {
     SpeedButton11 = new QToolButton(this);
     SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
     SpeedButton11->setText(QStringLiteral("..."));
-    SpeedButton11->setAccessibleName(QStringLiteral("Browse"));
+    // Named by its hint, which a language file translates.
+    SpeedButton11->setToolTip(QStringLiteral("Browse"));
+    SpeedButton11->setAccessibleName(SpeedButton11->toolTip());
     SpeedButton11->setFocusPolicy(Qt::StrongFocus);
     resultlbl = caption("resultlbl", "Result", this);
     cb_result = comboBox("cb_result", kResultLimit, this);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace quorvel::settings {
 
@@ -100,8 +101,10 @@ QVariant StatusTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     }
     if (orientation == Qt::Horizontal) {
-        return section >= 0 && section < titles_.size() ? QVariant(titles_.at(section))
-                                                        : QVariant();
+        if (section < 0 || section >= titles_.size()) {
+            return {};
+        }
+        return captions_.value(section, titles_.at(section));
     }
     if (section < 0 || section >= rowCount()) {
         return {};
@@ -110,6 +113,17 @@ QVariant StatusTableModel::headerData(int section, Qt::Orientation orientation, 
         return QString();
     }
     return QString(newRow_ && section == recordRowCount() ? kNewRowMarker : kCurrentRowMarker);
+}
+
+bool StatusTableModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant& value, int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+        section < 0 || section >= titles_.size()) {
+        return false;
+    }
+    captions_.insert(section, value.toString());
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
 }
 
 Qt::ItemFlags StatusTableModel::flags(const QModelIndex& index) const {
@@ -244,7 +258,9 @@ void StatusTableModel::refreshRow(int row) {
 void StatusTableModel::rebuild() {
     beginResetModel();
     rows_.clear();
-    titles_.clear();
+    // Given titles stay while the table shows the same fields (an added or
+    // deleted status re-reads the rows).
+    const QStringList formerTitles = std::exchange(titles_, {});
     fileTexts_.clear();
     newRow_ = false;
     indicatorRow_ = -1;
@@ -254,6 +270,11 @@ void StatusTableModel::rebuild() {
             for (int i = 0; i < table_.FieldCount(); ++i) {
                 titles_.append(QString::fromStdString(table_.Fields(i).Name));
             }
+        }
+        if (titles_ != formerTitles) {
+            captions_.clear();
+        }
+        if (table_.Active()) {
             table_.ScanVisible([this](std::uint32_t recno) { rows_.push_back(recno); });
             newRow_ = table_.State() == engine::TDataSetState::dsInsert;
             shownGeneration_ = table_.VisibleSetGeneration();

@@ -57,6 +57,10 @@ class StatusTableModel : public QAbstractTableModel, private engine::TableObserv
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // Gives a column the title it shows instead of its field name (a language
+    // file's caption) while the table shows the same fields.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Rows that show records of the file, without the row of a record being
@@ -99,6 +103,8 @@ class StatusTableModel : public QAbstractTableModel, private engine::TableObserv
     FailureHandler onFailure_;
     std::vector<std::uint32_t> rows_;
     QStringList titles_;
+    // Titles given by setHeaderData, by column.
+    QHash<int, QString> captions_;
     bool newRow_ = false;
     int indicatorRow_ = -1;
     std::optional<std::uint64_t> shownGeneration_;

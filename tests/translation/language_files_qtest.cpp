@@ -1,12 +1,16 @@
 #include "app/application_windows.h"
+#include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "settings/tsettingfrm.h"
+#include "store/program_texts.h"
+#include "tests/browser/issue_tables_fixture.h"
 #include "tests/support/recording_desktop_services.h"
 #include "translation/property_path.h"
 #include "translation/qt_property_target.h"
 #include "translation/tlangcore.h"
 #include "translation/tlanginifile.h"
+#include "translation/value_notation.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,6 +36,8 @@ namespace {
 const QString kLanguageFolder = QStringLiteral(QUORVEL_LANGUAGE_SOURCE_DIR "/");
 const QString kEnglish = QStringLiteral("langEnglish");
 const QStringList kFormSections{"Tmainfrm", "Tmainissuefrm", "Tsubissuefrm", "Tsettingfrm"};
+// The program's own texts by name (store/program_texts.h).
+const QString kProgramTexts = QStringLiteral("ResourceStrings");
 
 QStringList shippedLanguages() {
     QStringList names;
@@ -200,6 +206,7 @@ class LanguageFilesTest : public QObject {
     void everyVisibleTextIsNamedInEnglish();
     void everyKeyReachesAControlAndApplies_data();
     void everyKeyReachesAControlAndApplies();
+    void englishGivesEveryProgramTextAsTheProgramWritesIt();
     void everyLanguageNamesTheKeysOfEnglish_data();
     void everyLanguageNamesTheKeysOfEnglish();
     void switchingLanguagesTranslatesAllFourWindowsAndEnglishRestoresThem_data();
@@ -263,9 +270,35 @@ void LanguageFilesTest::everyKeyReachesAControlAndApplies_data() {
 
 void LanguageFilesTest::everyKeyReachesAControlAndApplies() {
     QFETCH(QString, language);
+    // The grids have columns only while their tables are open: the main
+    // window's with a database, the settings dialog's while it shows.
+    const QString folder = programFolder_.path() + u'/';
+    browser::testing::writeMainTable(folder + "Maindb.dbf", {});
+    browser::testing::writeSubTable(folder + "Subdb.dbf", {});
+    browser::testing::writeTable(folder + "status.dbf", store::status_table::kFields, {});
+    windows_.mainfrm->issueBrowser().reopenDatabase(folder + "Maindb.dbf");
+    windows_.settingfrm->show();
+
     const TLangIniFile file(kLanguageFolder + language + ".lng");
     QStringList problems;
     for (const QString& section : file.Sections()) {
+        if (section.compare(kProgramTexts, Qt::CaseInsensitive) == 0) {
+            for (const QString& key : file.ReadSection(section)) {
+                const bool known = std::any_of(store::texts::kAll.begin(), store::texts::kAll.end(),
+                                               [&key](const store::ProgramText* text) {
+                                                   return key.compare(QLatin1String(text->name),
+                                                                      Qt::CaseInsensitive) == 0;
+                                               });
+                if (!known) {
+                    problems
+                        << QStringLiteral("[%1] %2 is no text of the program").arg(section, key);
+                }
+                if (decodeValueNotation(file.ReadString(section, key), cp1252).isEmpty()) {
+                    problems << QStringLiteral("[%1] %2 gives an empty text").arg(section, key);
+                }
+            }
+            continue;
+        }
         QWidget* window = nullptr;
         for (QWidget* candidate : windows()) {
             if (section.compare(QLatin1String(candidate->metaObject()->className()),
@@ -298,6 +331,20 @@ void LanguageFilesTest::everyKeyReachesAControlAndApplies() {
         }
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void LanguageFilesTest::englishGivesEveryProgramTextAsTheProgramWritesIt() {
+    const TLangIniFile english(kLanguageFolder + kEnglish + ".lng");
+    QStringList differing;
+    for (const store::ProgramText* text : store::texts::kAll) {
+        const QString name = QLatin1String(text->name);
+        const QString given = decodeValueNotation(english.ReadString(kProgramTexts, name), cp1252);
+        if (given != QString::fromUtf8(text->english)) {
+            differing << QStringLiteral("%1='%2' where the program writes '%3'")
+                             .arg(name, given, QString::fromUtf8(text->english));
+        }
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u'\n')));
 }
 
 void LanguageFilesTest::everyLanguageNamesTheKeysOfEnglish_data() {
