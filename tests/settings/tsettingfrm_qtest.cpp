@@ -226,8 +226,8 @@ void TsettingfrmTest::showLoadsFlagCheckBoxAndStatusTable() {
     QVERIFY(errors().isEmpty());
 }
 
-// Tab moves between the status grid's cells; Ctrl+Tab takes the keyboard
-// user on to the next control instead of keeping them in the grid.
+// Ctrl+Tab, the way out of grids that keep Tab for their cells, takes the
+// keyboard user on to the next control from the status grid as well.
 void TsettingfrmTest::ctrlTabLeavesTheStatusGrid() {
     settings::testing::writeStatusTable(path("STATUS.DBF"), kStatuses);
     showDialog();
