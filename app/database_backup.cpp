@@ -84,7 +84,7 @@ QString backUpDatabase(const QString& backupFolder, const QString& mainTable, co
         QDir(backupFolder)
             .filePath(QString::fromLatin1(kDatabasesFolder) + u'/' + databaseBackupName(database));
     if (!QDir().mkpath(home)) {
-        return failed(database, QStringLiteral("cannot create %1").arg(home));
+        return failed(database, store::shownText(store::texts::kBackupCannotCreate).arg(home));
     }
     const QStringList existing = generationsIn(home);
     if (!existing.isEmpty()) {
@@ -105,7 +105,7 @@ QString backUpDatabase(const QString& backupFolder, const QString& mainTable, co
     }
     QDir(partial).removeRecursively();
     if (!QDir().mkpath(partial)) {
-        return failed(database, QStringLiteral("cannot create %1").arg(partial));
+        return failed(database, store::shownText(store::texts::kBackupCannotCreate).arg(partial));
     }
     for (const QString& table : tables) {
         const QFileInfo source(table);
@@ -119,12 +119,12 @@ QString backUpDatabase(const QString& backupFolder, const QString& mainTable, co
         if (!copied) {
             QDir(partial).removeRecursively();
             return failed(database,
-                          QStringLiteral("%1 could not be copied").arg(source.fileName()));
+                          store::shownText(store::texts::kBackupNotCopied).arg(source.fileName()));
         }
     }
     if (!QDir(home).rename(QFileInfo(partial).fileName(), name)) {
         QDir(partial).removeRecursively();
-        return failed(database, QStringLiteral("cannot create %1").arg(target));
+        return failed(database, store::shownText(store::texts::kBackupCannotCreate).arg(target));
     }
 
     QStringList kept = generationsIn(home);

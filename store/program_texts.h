@@ -32,6 +32,9 @@ inline constexpr ProgramText kNotAnEmailAddress{
 inline constexpr ProgramText kBackupFailed{"BackupFailed",
                                            "The backup of the database in %1 failed: %2"};
 inline constexpr ProgramText kBackupMessageName{"BackupMessageName", "Backup message"};
+// What failed in a backup; %1: a folder or a file.
+inline constexpr ProgramText kBackupCannotCreate{"BackupCannotCreate", "cannot create %1"};
+inline constexpr ProgramText kBackupNotCopied{"BackupNotCopied", "%1 could not be copied"};
 
 // Files and links handed to the desktop. %1: the file or link, %2: the reason.
 inline constexpr ProgramText kNotOpened{"NotOpened", "%1 could not be opened. %2"};
@@ -158,6 +161,8 @@ inline constexpr std::array kAll{
     &kNotAnEmailAddress,
     &kBackupFailed,
     &kBackupMessageName,
+    &kBackupCannotCreate,
+    &kBackupNotCopied,
     &kNotOpened,
     &kOpenedFileMissing,
     &kOpenedWithoutProgram,
