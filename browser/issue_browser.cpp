@@ -17,6 +17,7 @@
 #include "store/issue_schema.h"
 #include "store/latin.h"
 #include "store/program_folder.h"
+#include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 
@@ -46,8 +47,6 @@ namespace keys = store::keys;
 using store::latin;
 
 namespace {
-
-constexpr char kOpenDialogCaption[] = "Open";
 
 void setEnabled(QAbstractButton* button, bool enabled) {
     if (button != nullptr) {
@@ -103,7 +102,8 @@ void requireFields(GridSide& side, std::span<const store::FieldDefinition> layou
 
 QString mainTableDialogFilter() {
     // The pattern lists main tables only, whatever the letter case of the name.
-    return QStringLiteral("Main dBASE File (*.dbf) ([Mm][Aa][Ii][Nn][Dd][Bb].[Dd][Bb][Ff])");
+    return store::shownText(store::texts::kMainTableFiles) +
+           QStringLiteral(" ([Mm][Aa][Ii][Nn][Dd][Bb].[Dd][Bb][Ff])");
 }
 
 IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QString programFolder,
@@ -224,8 +224,9 @@ void IssueBrowser::setLayoutLoader(LayoutLoader loader) {
 // ---- opening ------------------------------------------------------------------
 
 void IssueBrowser::openDatabase() {
-    const QString path = services_.openFileName(&window_, latin(kOpenDialogCaption), programFolder_,
-                                                mainTableDialogFilter());
+    const QString path =
+        services_.openFileName(&window_, store::shownText(store::texts::kOpenCaption),
+                               programFolder_, mainTableDialogFilter());
     if (path.isEmpty()) {
         return;
     }
