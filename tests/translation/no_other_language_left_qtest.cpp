@@ -43,6 +43,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <map>
 #include <set>
@@ -194,17 +195,24 @@ class TextCollector {
                 add(where + " tab tip", tabs->tabToolTip(i));
             }
         } else if (auto* table = qobject_cast<QTableView*>(widget)) {
-            const QAbstractItemModel* titles = table->horizontalHeader()->model();
-            for (int column = 0; titles != nullptr && column < titles->columnCount(); ++column) {
-                add(where + QStringLiteral(" column %1").arg(column),
-                    titles->headerData(column, Qt::Horizontal).toString());
-            }
+            addColumnTitles(where, table->horizontalHeader());
+        } else if (auto* tree = qobject_cast<QTreeView*>(widget)) {
+            addColumnTitles(where, tree->header());
         } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
             addItems(where, widget->objectName(), list->count(),
                      [list](int i) { return list->item(i)->text(); });
         } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
             addItems(where, widget->objectName(), box->count(),
                      [box](int i) { return box->itemText(i); });
+        }
+    }
+
+    // The titles of a grid's or a tree's columns; their rows are data.
+    void addColumnTitles(const QString& where, const QHeaderView* header) {
+        const QAbstractItemModel* titles = header->model();
+        for (int column = 0; titles != nullptr && column < titles->columnCount(); ++column) {
+            add(where + QStringLiteral(" column %1").arg(column),
+                titles->headerData(column, Qt::Horizontal).toString());
         }
     }
 
