@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ std::vector<FieldSpec> schemaFields(const std::string& schema);
 
 // create: a new empty table from --schema or --field; never replaces a file.
 void runCreate(const ToolOptions& options);
-// new-database: empty Maindb.dbf and Subdb.dbf in an existing folder; when
-// either name is taken, neither is created.
-void runNewDatabase(const ToolOptions& options);
+// new-database: empty Maindb.dbf and Subdb.dbf in an existing folder, a
+// Subdb.dbf there already kept; prints what it made and kept as one JSON
+// object. A Maindb.dbf there already is refused and nothing is made.
+void runNewDatabase(const ToolOptions& options, std::ostream& out);
 
 }  // namespace quorvel::tools

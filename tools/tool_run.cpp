@@ -43,7 +43,7 @@ void runCommand(const ToolOptions& options, engine::CodePage& codePage, std::ost
             runDelete(options);
             break;
         case ToolCommand::newDatabase:
-            runNewDatabase(options);
+            runNewDatabase(options, out);
             break;
         case ToolCommand::exportTable:
             runExport(options, codePage);

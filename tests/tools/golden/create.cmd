@@ -20,14 +20,20 @@ quorvel-dbf create wide.dbf --field A:C:4096
 quorvel-dbf create widest.dbf --field A:C:4000 --field B:C:87 --field DAY:D:8
 quorvel-dbf count widest.dbf
 
-# new-database makes both tables, or neither when one of the names is taken.
+# new-database makes both tables and tells which; a Subdb.dbf already there
+# (in any letter case) is kept as it is, and a Maindb.dbf already there
+# refuses the command: nothing is made then.
 quorvel-dbf new-database db
 @text db/.keep
 quorvel-dbf new-database db
 quorvel-dbf info db/Maindb.dbf
 quorvel-dbf count db/Subdb.dbf
+quorvel-dbf new-database db/
 @text other/subdb.dbf keep me
-quorvel-dbf new-database other
 quorvel-dbf new-database other/
+@size other/subdb.dbf
+quorvel-dbf count other/Maindb.dbf
+@text third/MAINDB.DBF taken
+quorvel-dbf new-database third
 quorvel-dbf new-database nowhere
 @ls
