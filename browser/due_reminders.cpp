@@ -6,6 +6,7 @@
 #include "store/issue_schema.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -19,65 +20,180 @@ namespace st = store::sub_table;
 
 namespace {
 
-// Looks identifiers up by view, so a main record's ISSUEID is tested without
-// a copy.
-struct IdentifierHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view id) const noexcept {
-        return std::hash<std::string_view>{}(id);
-    }
-};
-using SubIssuesByOwner =
-    std::unordered_map<std::string, std::vector<std::size_t>, IdentifierHash, std::equal_to<>>;
+// A character field's place in the record, looked up once before a pass.
+struct CharField {
+    int offset = 0;
+    int width = 0;  // 0: not a character field, so never any text
+    bool trim = false;
 
-// Where a table keeps the fields the pass reads, by position, looked up once
-// before its scan.
-class FieldPlaces {
-  public:
-    explicit FieldPlaces(const engine::TDbfTable& table) : table_(table) {}
-
-    // The byte offset of a date field; none when the field is not a date, so
-    // that its bytes are never read as one.
-    std::optional<int> dateOffset(int field) const {
-        const engine::TDbfFieldDef& def = table_.Fields(field);
-        if (def.field_type != 'D' || def.len < 8) {
-            return std::nullopt;
-        }
-        return def.Offset;
-    }
-
-    // The text of a character field, trimmed as the table trims, in place.
-    std::string_view charText(const unsigned char* record, int field) const {
-        const engine::TDbfFieldDef& def = table_.Fields(field);
-        if (def.field_type != 'C') {
+    // Its text, trimmed as the table trims, in place.
+    std::string_view text(const unsigned char* record) const {
+        if (width == 0) {
             return {};
         }
-        const auto text = engine::decodeCharField(record + def.Offset, def.len, table_.TrimCType());
-        return text ? *text : std::string_view();
+        const auto value = engine::decodeCharField(record + offset, width, trim);
+        return value ? *value : std::string_view();
+    }
+};
+
+CharField charField(const engine::TDbfTable& table, int field) {
+    const engine::TDbfFieldDef& def = table.Fields(field);
+    if (def.field_type != 'C') {
+        return {};
+    }
+    return {def.Offset, def.len, table.TrimCType()};
+}
+
+// A date field's place in the record; a field that is not a date never has
+// one, so that its bytes are never read as one.
+struct DateField {
+    int offset = -1;
+
+    // Whether the field holds anything but blanks. Most records hold none,
+    // told by one comparison before anything is decoded.
+    bool set(const unsigned char* record) const {
+        if (offset < 0) {
+            return false;
+        }
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, record + offset, sizeof bytes);
+        return bytes != kEmptyDate;
+    }
+
+    std::optional<engine::DbfDate> date(const unsigned char* record) const {
+        return set(record) ? engine::decodeDateField(record + offset) : std::nullopt;
     }
 
   private:
-    const engine::TDbfTable& table_;
+    static constexpr std::uint64_t kEmptyDate = 0x2020202020202020ull;
 };
 
-std::optional<engine::DbfDate> dateIn(const unsigned char* record, std::optional<int> offset) {
-    return offset ? engine::decodeDateField(record + *offset) : std::nullopt;
+DateField dateField(const engine::TDbfTable& table, int field) {
+    const engine::TDbfFieldDef& def = table.Fields(field);
+    if (def.field_type != 'D' || def.len < 8) {
+        return {};
+    }
+    return {def.Offset};
 }
 
 // The reminder of a record that is due on `today`: set, on or before today,
 // and the issue not completed.
 struct DueTest {
-    std::optional<int> reminder;
-    std::optional<int> completed;
+    DateField reminder;
+    DateField completed;
     std::int64_t today = 0;
 
     std::optional<engine::DbfDate> operator()(const unsigned char* record) const {
-        const std::optional<engine::DbfDate> date = dateIn(record, reminder);
-        if (!date || engine::dayNumber(*date) > today || dateIn(record, completed)) {
+        if (!reminder.set(record)) {
+            return std::nullopt;
+        }
+        const std::optional<engine::DbfDate> date =
+            engine::decodeDateField(record + reminder.offset);
+        if (!date || engine::dayNumber(*date) > today || completed.date(record)) {
             return std::nullopt;
         }
         return date;
     }
+};
+
+// The ISSUEIDs that due sub-issues wait for, each with the sub-issues that
+// want its product, and a test that tells nearly every main record that owns
+// none of them by a few operations on its raw ISSUEID bytes, so that only the
+// few others have their identifier trimmed, hashed and compared in full.
+//
+// The test is a bitmap of a cheap hash of the field's bytes as a main record
+// holding the identifier has them: the text and blanks to the field's width.
+// A record whose text is a waiting identifier either holds exactly those
+// bytes, or has a NUL in its field (the text ends there), which the test
+// lets through.
+class WaitingOwners {
+  public:
+    explicit WaitingOwners(const CharField& mainIssueId)
+        : field_(mainIssueId), bits_(kBits / 64, 0) {}
+
+    bool empty() const { return subIssues_.empty(); }
+
+    void add(std::string_view id, std::size_t subIssue) {
+        const auto width = static_cast<std::size_t>(field_.width);
+        if (id.size() <= width) {
+            std::string bytes(id);
+            bytes.resize(width, ' ');
+            const std::uint32_t bit =
+                rawHash(reinterpret_cast<const unsigned char*>(bytes.data())).hash;
+            bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+        auto owner = subIssues_.find(id);
+        if (owner == subIssues_.end()) {
+            owner = subIssues_.emplace(std::string(id), std::vector<std::size_t>()).first;
+        }
+        owner->second.push_back(subIssue);
+    }
+
+    // Whether the main record may be the owner of a waiting sub-issue.
+    bool mayOwn(const unsigned char* record) const {
+        if (field_.width == 0) {
+            return false;
+        }
+        const RawHash raw = rawHash(record + field_.offset);
+        return raw.mayHoldNul || (bits_[raw.hash / 64] & (std::uint64_t{1} << (raw.hash % 64)));
+    }
+
+    // Hands the sub-issues waiting for `id` to `take` and forgets them: only
+    // the first main issue with an ISSUEID is its sub-issues' owner.
+    template <typename Take>
+    void takeFor(std::string_view id, Take&& take) {
+        const auto owner = subIssues_.find(id);
+        if (owner == subIssues_.end()) {
+            return;
+        }
+        for (const std::size_t subIssue : owner->second) {
+            take(subIssue);
+        }
+        subIssues_.erase(owner);
+    }
+
+  private:
+    static constexpr std::uint32_t kBits = 1u << 16;
+    static constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+
+    struct RawHash {
+        std::uint32_t hash;
+        bool mayHoldNul;
+    };
+
+    // From the first and the last eight bytes of the field, which together
+    // are all its bytes up to a width of 16; a wider field is searched for a
+    // NUL in full.
+    RawHash rawHash(const unsigned char* bytes) const {
+        const auto width = static_cast<std::size_t>(field_.width);
+        std::uint64_t head = kBlanks;
+        std::uint64_t tail = kBlanks;
+        const std::size_t n = std::min<std::size_t>(width, sizeof head);
+        std::memcpy(&head, bytes, n);
+        std::memcpy(&tail, bytes + width - n, n);
+        const auto hasZeroByte = [](std::uint64_t word) {
+            return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+        };
+        const bool nul = width > 2 * sizeof head ? std::memchr(bytes, 0, width) != nullptr
+                                                 : hasZeroByte(head) || hasZeroByte(tail);
+        const std::uint64_t mixed =
+            (head * 0x9E3779B97F4A7C15ull) ^ ((tail + width) * 0xC2B2AE3D27D4EB4Full);
+        return {static_cast<std::uint32_t>(mixed >> 48) % kBits, nul};
+    }
+
+    // Looks identifiers up by view, so a main record's is tested without a
+    // copy.
+    struct IdentifierHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const noexcept {
+            return std::hash<std::string_view>{}(id);
+        }
+    };
+
+    CharField field_;
+    std::vector<std::uint64_t> bits_;
+    std::unordered_map<std::string, std::vector<std::size_t>, IdentifierHash, std::equal_to<>>
+        subIssues_;
 };
 
 DueReminder reminderOf(const engine::TDbfTable& table, std::uint32_t recno,
@@ -101,11 +217,13 @@ std::vector<DueReminder> dueReminders(engine::TDbfTable& mainTable, engine::TDbf
     // The sub-issues first, so that the one pass over the main table also
     // finds their main issues' products.
     std::vector<DueReminder> subIssues;
-    SubIssuesByOwner waitingForProduct;
+    const CharField mainIssueId = charField(mainTable, mt::ISSUEID);
+    WaitingOwners waiting(mainIssueId);
     if (subTable != nullptr) {
-        const FieldPlaces places(*subTable);
-        const DueTest due{places.dateOffset(st::REMINDERON), places.dateOffset(st::COMPLETED),
+        const DueTest due{dateField(*subTable, st::REMINDERON), dateField(*subTable, st::COMPLETED),
                           todayNumber};
+        const CharField issueId = charField(*subTable, st::ISSUEID);
+        const CharField subId = charField(*subTable, st::SUBID);
         subTable->ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
             const std::optional<engine::DbfDate> date = due(record);
             if (!date) {
@@ -114,44 +232,36 @@ std::vector<DueReminder> dueReminders(engine::TDbfTable& mainTable, engine::TDbf
             DueReminder reminder = reminderOf(*subTable, recno, record, *date, st::REMINDERON,
                                               st::SUBJECT, st::STATUS);
             reminder.subIssue = true;
-            reminder.issueId = std::string(places.charText(record, st::ISSUEID));
-            reminder.subId = std::string(places.charText(record, st::SUBID));
-            waitingForProduct[reminder.issueId].push_back(subIssues.size());
+            reminder.issueId = std::string(issueId.text(record));
+            reminder.subId = std::string(subId.text(record));
+            waiting.add(reminder.issueId, subIssues.size());
             subIssues.push_back(std::move(reminder));
         });
     }
 
     std::vector<DueReminder> reminders;
-    {
-        const FieldPlaces places(mainTable);
-        const DueTest due{places.dateOffset(mt::REMINDERON), places.dateOffset(mt::COMPLETED),
-                          todayNumber};
-        mainTable.ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
-            if (const std::optional<engine::DbfDate> date = due(record)) {
-                DueReminder reminder = reminderOf(mainTable, recno, record, *date, mt::REMINDERON,
-                                                  mt::SUBJECT, mt::STATUS);
-                reminder.mainRecord = recno;
-                reminder.issueId = std::string(places.charText(record, mt::ISSUEID));
-                reminder.product = std::string(places.charText(record, mt::PRODUCT));
-                reminders.push_back(std::move(reminder));
-            }
-            if (waitingForProduct.empty()) {
-                return;
-            }
-            // A sub-issue belongs to the first main issue with its ISSUEID,
-            // as the sub grid's filter compares it: exactly.
-            const auto owner = waitingForProduct.find(places.charText(record, mt::ISSUEID));
-            if (owner == waitingForProduct.end()) {
-                return;
-            }
-            const std::string_view product = places.charText(record, mt::PRODUCT);
-            for (const std::size_t index : owner->second) {
-                subIssues[index].mainRecord = recno;
-                subIssues[index].product = std::string(product);
-            }
-            waitingForProduct.erase(owner);
+    const DueTest due{dateField(mainTable, mt::REMINDERON), dateField(mainTable, mt::COMPLETED),
+                      todayNumber};
+    const CharField product = charField(mainTable, mt::PRODUCT);
+    mainTable.ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
+        if (const std::optional<engine::DbfDate> date = due(record)) {
+            DueReminder reminder = reminderOf(mainTable, recno, record, *date, mt::REMINDERON,
+                                              mt::SUBJECT, mt::STATUS);
+            reminder.mainRecord = recno;
+            reminder.issueId = std::string(mainIssueId.text(record));
+            reminder.product = std::string(product.text(record));
+            reminders.push_back(std::move(reminder));
+        }
+        if (waiting.empty() || !waiting.mayOwn(record)) {
+            return;
+        }
+        // A sub-issue belongs to the first main issue with its ISSUEID, as
+        // the sub grid's filter compares it: exactly.
+        waiting.takeFor(mainIssueId.text(record), [&](std::size_t subIssue) {
+            subIssues[subIssue].mainRecord = recno;
+            subIssues[subIssue].product = std::string(product.text(record));
         });
-    }
+    });
 
     reminders.insert(reminders.end(), std::make_move_iterator(subIssues.begin()),
                      std::make_move_iterator(subIssues.end()));
