@@ -173,6 +173,14 @@ void followCaption(QObject* object, const QString& oldText, const QString& newTe
             buddy->setAccessibleName(withoutMnemonic(newText));
         }
         renameAccessible(buddy, oldText, newText);
+        // A label also names the other parts of its row that repeat it: a
+        // date picker around its buddy, the picker's tick box, a browse
+        // button beside the field.
+        if (QWidget* row = label->parentWidget()) {
+            for (QWidget* inside : row->findChildren<QWidget*>()) {
+                renameAccessible(inside, oldText, newText);
+            }
+        }
     } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
         for (QWidget* inside : group->findChildren<QWidget*>()) {
             renameAccessible(inside, oldText, newText);
@@ -919,7 +927,12 @@ class ObjectTarget : public PropertyTarget {
             followCaption(group, old, value);
         } else if (auto* widget = qobject_cast<QWidget*>(o)) {
             if (QTabWidget* tabs = tabWidgetOf(widget)) {
+                const QString old = tabs->tabText(tabs->indexOf(widget));
                 tabs->setTabText(tabs->indexOf(widget), value);
+                // The controls on the page that its caption named follow it.
+                for (QWidget* inside : widget->findChildren<QWidget*>()) {
+                    renameAccessible(inside, old, value);
+                }
             } else {
                 widget->setWindowTitle(value);
             }
