@@ -6,6 +6,7 @@
 
 #include "engine/dbf_structure.h"
 #include "engine/errors.h"
+#include "engine/file_locks.h"
 
 namespace quorvel::engine {
 
@@ -93,6 +94,9 @@ void TDbfTable::Open() {
         throw;
     }
     knownRecordCount_ = countRecords();
+    if (shared_) {
+        noticed_ = fileSignature();
+    }
     changeVisibleSet();
     notifyData();
 }
@@ -106,6 +110,8 @@ void TDbfTable::internalOpen() {
     }
     locks_.reset(&stream_, lockProtocol_, waitBusyRes_);
     openedForWrite_ = (stream_.AccessMode.AccessModeInForce() & 0x03) != 0;
+    shared_ = openedForWrite_ && storageType_ == TProxyStreamType::pstFile &&
+              sharesWithWriters(stream_.AccessMode.AccessModeInForce());
     wroteSinceOpen_ = false;
     // Before the first read, the header's count is brought into line with
     // the whole records (dbf_table_header_count.cpp says why).
@@ -156,6 +162,7 @@ void TDbfTable::readStructure() {
 
 void TDbfTable::releaseAfterFailedOpen() {
     exprFields_.clear();
+    shared_ = false;
     window_.detach();
     current_ = CurrentRecord{};
     stream_.CloseStream();
@@ -172,9 +179,16 @@ void TDbfTable::Close() {
     modified_ = false;
     window_.detach();
     if (openedForWrite_ && wroteSinceOpen_) {
-        restoreEndOfFileMarker();
+        // Shared, another opener may be appending: the end of the file is
+        // looked at under the append lock, and left to that opener (whose
+        // append ends in a marker) when the lock stays refused.
+        if (!shared_ || locks_.lockHeader()) {
+            restoreEndOfFileMarker();
+            locks_.unlockHeader();
+        }
     }
-    stream_.CloseStream();
+    stream_.CloseStream();  // also releases every lock still held
+    shared_ = false;
     exprFields_.clear();
     locks_.reset(&stream_, lockProtocol_, waitBusyRes_);
     if (!scanning_) {

@@ -147,11 +147,47 @@ class TDbfTable : public ExprHost {
     TDataSetState State() const { return state_; }
 
     void Append();
+    // Starts changing the current record. Shared (SharedAccess), it first
+    // takes the record's lock, failing with ERecordLocked when another opener
+    // holds it WaitBusyRes times, and reads the record afresh from the file;
+    // the lock is held until Post, Cancel, Delete or Close end the edit, and
+    // a record another opener deleted meanwhile is not edited ("Record not
+    // found", prefixed; the cursor moves on as after a Refresh).
     void Edit();
     void Post();
     void Cancel();
     void Delete();
     void Refresh();
+
+    // ---- sharing with other openers ----------------------------------------
+    // Whether the open table shares its file with writers of other
+    // processes (AccessMode with ShareDenyNone alone): record and append
+    // locks then reach the operating system, an append reads the header
+    // afresh under the append lock, Edit locks and re-reads its record, and
+    // NoticeOutsideChanges looks at the file. Exclusive tables do none of it.
+    bool SharedAccess() const { return shared_; }
+    // The record locks of the lock protocol (also taken by the writes
+    // themselves). LockRecord is false when refused WaitBusyRes times;
+    // a lock this table holds is granted again without asking the system.
+    bool LockRecord(std::uint32_t recno);
+    void UnlockRecord(std::uint32_t recno);
+    // Asked by Post of a new record once the append lock is held and the
+    // number the record gets is known, before anything is written: the host
+    // may still set field text, such as an identifier made of the number,
+    // which no other opener can then take. A failure it raises leaves the
+    // record pending and releases the locks. Both access kinds call it.
+    void SetBeforeAppendWrite(std::function<void(std::uint32_t recno)> hook) {
+        beforeAppendWrite_ = std::move(hook);
+    }
+    // The change notice of a shared table: true when the file's size,
+    // modification time or header record count differ from what the last
+    // notice (or the open) saw, that is, another opener (or this one) wrote
+    // to it. The cursor then re-reads its block as Refresh does, so the
+    // record cache serves no record older than the notice, and views are
+    // told to re-read. A table in edit or insert state is left alone and
+    // the change is noticed once the edit ends; an exclusive table is never
+    // changed by others and answers false at no cost.
+    bool NoticeOutsideChanges();
 
     void DisableControls();
     void EnableControls();
@@ -264,6 +300,22 @@ class TDbfTable : public ExprHost {
     void mendHeaderRecordCount();
     std::int64_t recordOffset(std::uint32_t recno) const;
 
+    // sharing
+    // What the change notice compares.
+    struct FileSignature {
+        std::int64_t size = -1;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        std::uint32_t headerCount = 0;
+        bool operator==(const FileSignature&) const = default;
+    };
+    FileSignature fileSignature();
+    // Shared: the 32 header bytes as the file holds them now, read under
+    // the append lock (another opener may have added records).
+    void rereadHeader();
+    // Shared: Edit's lock and fresh read of the current record.
+    void lockAndRereadCurrent();
+
     // writes
     void writeOrRaise(std::int64_t offset, const unsigned char* bytes, std::size_t count);
     void postEdit();
@@ -324,6 +376,9 @@ class TDbfTable : public ExprHost {
     std::vector<TableObserver*> observers_;
     std::uint64_t visibleSetGeneration_ = 0;
     std::uint32_t knownRecordCount_ = 0;
+    bool shared_ = false;
+    FileSignature noticed_;
+    std::function<void(std::uint32_t)> beforeAppendWrite_;
     // The record scans' read buffer, kept while the table is open: a fresh
     // block costs its pages again on every pass.
     DbfBlock scanBlock_;

@@ -3,6 +3,7 @@
 #include "engine/dbf_structure.h"
 #include "engine/dbf_table.h"
 #include "engine/errors.h"
+#include "engine/file_locks.h"
 
 namespace quorvel::engine {
 
@@ -262,6 +263,10 @@ void TDbfTable::refreshView() {
 void TDbfTable::Refresh() {
     checkActive();
     settle();
+    if (shared_) {
+        stream_.Revalidate(kRevalidationLockOffset);  // see NoticeOutsideChanges
+        noticed_ = fileSignature();
+    }
     refreshView();
 }
 

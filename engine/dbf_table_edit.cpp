@@ -31,7 +31,11 @@ void TDbfTable::Edit() {
         Append();
         return;
     }
-    positionOnCurrent();
+    if (shared_) {
+        lockAndRereadCurrent();
+    } else {
+        positionOnCurrent();
+    }
     materializeCurrent();
     modified_ = false;
     setState(TDataSetState::dsEdit);
@@ -72,7 +76,7 @@ void TDbfTable::postEdit() {
     const std::uint32_t n = current_.recno;
     positionOnCurrent();
     if (!locks_.lockRecord(n)) {
-        throw EDatabaseError("TDbfTable.InternalPost: Can not lock DBF record.");
+        throw ERecordLocked("TDbfTable.InternalPost: Can not lock DBF record.");
     }
     // Counted before writing: a write that fails half way may have changed
     // the file all the same.
@@ -91,13 +95,31 @@ void TDbfTable::postEdit() {
 
 void TDbfTable::postInsert() {
     if (!locks_.lockHeader()) {
-        throw EDatabaseError("TDbfTable.InternalAddRecord: Can not lock DBF header.");
+        throw ERecordLocked("TDbfTable.InternalAddRecord: Can not lock DBF header.");
     }
-    const std::uint32_t count = countRecords();
-    const std::uint32_t n = count + 1;
+    std::uint32_t n = 0;
+    try {
+        if (shared_) {
+            rereadHeader();
+        }
+        // The true end: the whole records the file holds now.
+        n = countRecords() + 1;
+    } catch (...) {
+        locks_.unlockHeader();
+        throw;
+    }
     if (!locks_.lockRecord(n)) {
         locks_.unlockHeader();
-        throw EDatabaseError("TDbfTable.InternalAddRecord: Can not lock DBF record.");
+        throw ERecordLocked("TDbfTable.InternalAddRecord: Can not lock DBF record.");
+    }
+    if (beforeAppendWrite_) {
+        try {
+            beforeAppendWrite_(n);
+        } catch (...) {
+            locks_.unlockRecord(n);
+            locks_.unlockHeader();
+            throw;
+        }
     }
     changeVisibleSet();
     const std::int64_t at = recordOffset(n);
@@ -116,7 +138,15 @@ void TDbfTable::postInsert() {
         // The record goes first and the header after it: a process that dies
         // in between leaves the record in the file, and the count is taken
         // from the file size anyway.
-        writeOrRaise(at, current_.own.data(), recordLength_);
+        if (shared_) {
+            // Record and end-of-file marker in one write: while others read
+            // beside it, the file ends as a table should after every append.
+            std::vector<unsigned char> withMarker(current_.own);
+            withMarker.push_back(kEndOfFileMarker);
+            writeOrRaise(at, withMarker.data(), withMarker.size());
+        } else {
+            writeOrRaise(at, current_.own.data(), recordLength_);
+        }
         unsigned char header[kHeaderSize];
         std::memcpy(header, header_, sizeof header);
         writeU32(header + kRecordCountOffset, n);
@@ -152,6 +182,8 @@ void TDbfTable::Cancel() {
     modified_ = false;
     if (wasInsert) {
         current_ = CurrentRecord{};
+    } else {
+        locks_.unlockRecord(current_.recno);  // Edit's lock, when shared
     }
     setState(TDataSetState::dsBrowse);
     resync();
@@ -179,10 +211,19 @@ void TDbfTable::Delete() {
     }
     modified_ = false;
     setState(TDataSetState::dsBrowse);
-    record[0] = kDeletedFlag;
     if (!locks_.lockRecord(n)) {
-        throw EDatabaseError("TDbfTable.InternalPost: Can not lock DBF record.");
+        throw ERecordLocked("TDbfTable.InternalPost: Can not lock DBF record.");
     }
+    if (shared_) {
+        // Under the lock the file's bytes are the record's; another opener
+        // may have changed it since it was read, and that change stays.
+        if (stream_.ReadAt(recordOffset(n), record.data(), recordLength_) !=
+            static_cast<std::int64_t>(recordLength_)) {
+            locks_.unlockRecord(n);
+            raisePrefixed("Record not found");
+        }
+    }
+    record[0] = kDeletedFlag;
     changeVisibleSet();
     try {
         writeOrRaise(recordOffset(n), record.data(), recordLength_);

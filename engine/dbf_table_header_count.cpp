@@ -33,6 +33,14 @@ void TDbfTable::mendHeaderRecordCount() {
     if (!locks_.lockHeader()) {
         return;
     }
+    if (shared_) {
+        try {
+            rereadHeader();  // that writer may have written it meanwhile
+        } catch (...) {
+            locks_.unlockHeader();
+            throw;
+        }
+    }
     const std::int64_t size = stream_.Size();
     unsigned char mended[kHeaderSize];
     std::memcpy(mended, header_, sizeof mended);

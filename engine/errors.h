@@ -46,6 +46,13 @@ class EDatabaseError : public Exception {
     const char* className() const noexcept override { return "EDatabaseError"; }
 };
 
+// A record or append lock that another opener holds. Shown like any other
+// database error; callers catch it apart to tell the user who holds what.
+class ERecordLocked : public EDatabaseError {
+  public:
+    using EDatabaseError::EDatabaseError;
+};
+
 class EConvertError : public Exception {
   public:
     using Exception::Exception;

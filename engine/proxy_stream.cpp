@@ -1,7 +1,6 @@
 #include "engine/proxy_stream.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "engine/errors.h"
+#include "engine/file_locks.h"
 
 namespace quorvel::engine {
 
@@ -30,15 +30,9 @@ int openFlags(unsigned accessNumber) {
     }
 }
 
-// The flock share lock an access number asks for; 0 for none.
-int shareLock(unsigned accessNumber) {
-    if (accessNumber & TAccessMode::kShareDenyNone) {
-        return 0;
-    }
-    if (accessNumber & TAccessMode::kShareDenyWrite) {
-        return LOCK_SH;
-    }
-    return LOCK_EX;  // exclusive, or no share bit at all
+bool openForWriting(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
 }  // namespace
@@ -59,8 +53,9 @@ void TProxyStream::OpenStream() {
     if (fd < 0) {
         return;
     }
-    const int share = shareLock(number);
-    if (share != 0 && ::flock(fd, share | LOCK_NB) != 0) {
+    const PresenceLock presence = presenceLockFor(number);
+    if (presence != PresenceLock::none &&
+        !lockBytes(fd, kPresenceLockOffset, 1, presence == PresenceLock::exclusive)) {
         // Another opener holds the file in a way that excludes us.
         ::close(fd);
         return;
@@ -76,13 +71,13 @@ void TProxyStream::CreateStream() {
         return;
     }
     CloseStream();
-    // Take the exclusive lock before truncating, so that a table another
-    // program holds open is never emptied under it.
+    // Take the exclusive presence lock before truncating, so that a table
+    // another opener holds is never emptied under it.
     const int fd = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         return;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
+    if (!lockBytes(fd, kPresenceLockOffset, 1, true) || ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return;
     }
@@ -94,7 +89,7 @@ void TProxyStream::CloseStream() {
         innerOpen_ = false;
     }
     if (handle_ >= 0) {
-        ::close(handle_);  // also drops the flock and every fcntl lock
+        ::close(handle_);  // also drops every lock of this opening
         handle_ = -1;
     }
 }
@@ -258,17 +253,6 @@ bool TProxyStream::Truncate() {
     return position >= 0 && ::ftruncate(handle_, position) == 0;
 }
 
-namespace {
-bool fcntlLock(int fd, short type, std::int64_t offset, std::int64_t length) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = static_cast<off_t>(offset);
-    lock.l_len = static_cast<off_t>(length);
-    return ::fcntl(fd, F_SETLK, &lock) == 0;
-}
-}  // namespace
-
 void TProxyStream::traceLock(ProxyStreamEvent::Kind kind, std::int64_t offset, std::int64_t length,
                              bool granted) {
     if (OnTrace) {
@@ -284,9 +268,7 @@ void TProxyStream::traceLock(ProxyStreamEvent::Kind kind, std::int64_t offset, s
 bool TProxyStream::LockRange(std::int64_t offset, std::int64_t length) {
     bool granted = true;
     if (ProxyStreamType == TProxyStreamType::pstFile) {
-        const int flags = ::fcntl(handle_, F_GETFL);
-        const short type = (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) ? F_RDLCK : F_WRLCK;
-        granted = fcntlLock(handle_, type, offset, length);
+        granted = lockBytes(handle_, offset, length, openForWriting(handle_));
     }
     traceLock(ProxyStreamEvent::lock, offset, length, granted);
     return granted;
@@ -295,10 +277,21 @@ bool TProxyStream::LockRange(std::int64_t offset, std::int64_t length) {
 bool TProxyStream::UnlockRange(std::int64_t offset, std::int64_t length) {
     bool done = true;
     if (ProxyStreamType == TProxyStreamType::pstFile) {
-        done = fcntlLock(handle_, F_UNLCK, offset, length);
+        done = unlockBytes(handle_, offset, length);
     }
     traceLock(ProxyStreamEvent::unlock, offset, length, done);
     return done;
+}
+
+bool TProxyStream::Revalidate(std::int64_t offset) {
+    if (ProxyStreamType != TProxyStreamType::pstFile || handle_ < 0) {
+        return true;
+    }
+    if (!lockBytes(handle_, offset, 1, false)) {
+        return false;
+    }
+    unlockBytes(handle_, offset, 1);
+    return true;
 }
 
 void TProxyStream::LoadFromFile(const std::string& name) {

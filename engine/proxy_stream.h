@@ -44,10 +44,12 @@ class TProxyStream {
     std::function<int(std::int64_t offset, std::int64_t count)> WriteFault;
 
     // pstFile: opens FileName with the access number (never creates it) and
-    // takes the share lock (flock) the number asks for. pstInnerStream:
-    // rewinds the inner stream.
+    // takes the presence lock the number asks for (file_locks.h); when that
+    // is refused, the file stays closed. pstInnerStream: rewinds the inner
+    // stream.
     void OpenStream();
-    // Creates (or truncates) the file for reading and writing, no sharing.
+    // Creates (or truncates) the file for reading and writing, no sharing:
+    // a file that another opener holds is left as it is and stays closed.
     void CreateStream();
     void CloseStream();
     bool IsOpen() const;
@@ -65,9 +67,19 @@ class TProxyStream {
     // Ends the file at the current position.
     bool Truncate();
 
-    // Byte-range lock without waiting (fcntl F_SETLK); true when granted.
+    // Byte-range lock of this opening without waiting (file_locks.h): a
+    // write lock, or a read lock on a file open for reading only; true when
+    // granted.
     bool LockRange(std::int64_t offset, std::int64_t length);
     bool UnlockRange(std::int64_t offset, std::int64_t length);
+    // Takes and drops a read lock on one byte. A network file system's client
+    // treats a lock as the point where what it cached of the file may be
+    // stale, so the reads after it see what other clients wrote; on a local
+    // disk it costs two system calls. False when the byte is write-locked
+    // elsewhere (the cache is then left as it was). Never for a byte this
+    // opening holds locked: the read lock would replace that lock and the
+    // unlock drop it; tables use kRevalidationLockOffset. Not traced.
+    bool Revalidate(std::int64_t offset);
 
     // Replaces the content by the named file's content. A file that cannot be
     // opened or read raises EDatabaseError and leaves the content as it was.

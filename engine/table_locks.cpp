@@ -96,6 +96,10 @@ void TableLocks::unlockRecord(std::uint32_t recno) {
     }
 }
 
+bool TableLocks::holdsRecord(std::uint32_t recno) const {
+    return std::find(lockedRecords_.begin(), lockedRecords_.end(), recno) != lockedRecords_.end();
+}
+
 bool TableLocks::lockHeader() {
     if (exclusiveAccess()) {
         appendLocked_ = true;

@@ -25,6 +25,12 @@ class TableLocks {
     void unlockRecord(std::uint32_t recno);
     bool lockHeader();
     void unlockHeader();
+    // Whether this table holds record recno's lock (never under the
+    // exclusive shortcut, which holds nothing).
+    bool holdsRecord(std::uint32_t recno) const;
+    // Whether locks reach the operating system: the access number in force
+    // has neither ShareExclusive nor ShareDenyWrite.
+    bool reachSystem() const { return stream_ != nullptr && !exclusiveAccess(); }
 
     // The file offsets of the locks (-1 for lpNone).
     static std::int64_t recordLockOffset(LockProtocolType protocol, std::uint32_t recno);

@@ -195,18 +195,16 @@ TEST_F(SharedAccessTest, EachProtocolLocksItsOwnOffsets) {
     EXPECT_EQ(events, (Events{{W, 65}}));
 }
 
-TEST_F(SharedAccessTest, ARecordLockHeldElsewhereFailsThePostAfterWaitBusyResAttempts) {
+TEST_F(SharedAccessTest, ARecordLockHeldElsewhereRefusesEditAndDeleteAfterWaitBusyResAttempts) {
     open();
     ForeignLock other(path(), 1000000007);
     table.SetRecNo(7);
-    table.Edit();
-    table.SetEditText(0, "seven");
-    EXPECT_EQ(failureOf([&] { table.Post(); }),
-              "EDatabaseError: TDbfTable.InternalPost: Can not lock DBF record.");
-    EXPECT_EQ(table.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(failureOf([&] { table.Edit(); }),
+              "EDatabaseError: TDbfTable.InternalEdit: Can not lock DBF record.");
+    EXPECT_EQ(table.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(table.RecNo(), 7);
     EXPECT_EQ(events, (Events{{L, 1000000007}, {L, 1000000007}, {L, 1000000007}}));
     events.clear();
-    table.Cancel();
     EXPECT_EQ(failureOf([&] { table.Delete(); }),
               "EDatabaseError: TDbfTable.InternalPost: Can not lock DBF record.");
     EXPECT_EQ(table.State(), TDataSetState::dsBrowse);

@@ -67,6 +67,8 @@ class WriteFailureTest : public ::testing::Test {
     std::vector<std::string> namesInTheFile() {
         TDbfNtxTable reader("reader");
         configureAsProgram(reader, path());
+        // A reader: an exclusive opener is kept out while the table is shared.
+        reader.SetAccessMode(TAccessMode::kShareDenyWrite);
         reader.Open();
         std::vector<std::string> names;
         for (reader.First(); !reader.Eof(); reader.Next()) {

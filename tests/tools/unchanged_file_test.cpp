@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_locks.h"
 #include "tests/engine/dbf_test_support.h"
 #include "tools/tool_run.h"
 
@@ -116,7 +116,8 @@ TEST(UnchangedFile, ReadingCommandsShareTheFileWithAnotherReader) {
     et::writeFile(path, twoRecords().build());
     const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+    // Marked as every reader marks itself (engine/file_locks.h).
+    ASSERT_TRUE(engine::lockBytes(reader, engine::kPresenceLockOffset, 1, false));
     for (const char* command : {"info", "list", "count"}) {
         std::ostringstream out;
         std::ostringstream err;
