@@ -1,6 +1,7 @@
 #include "browser/issue_grid_look.h"
 
 #include "browser/grid_focus_exit.h"
+#include "browser/top_row_whole.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -23,6 +24,9 @@ void configureIssueGrid(QTableView& grid, bool keepSelectionShown) {
     grid.verticalHeader()->setVisible(true);
     // Fixed rows: a grid of a million rows never measures them.
     grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Whole rows also at the end of the table, where the current record
+    // stands after an opening.
+    keepTopRowWhole(grid);
     grid.verticalHeader()->setHighlightSections(true);
     grid.verticalHeader()->setMinimumWidth(12);
     if (keepSelectionShown) {
