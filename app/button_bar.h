@@ -21,7 +21,13 @@ class ButtonBar : public QWidget {
     // Places every button for the bar's current width.
     void placeButtons();
 
+    // The narrowest bar whose buttons show their captions whole, wrapped
+    // onto as many lines as a button holds; the window is never made
+    // narrower.
+    QSize minimumSizeHint() const override;
+
   protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:

@@ -20,4 +20,15 @@ int buttonBarButtonLeft(int index, int buttonWidth) {
     return kLeftMargin + index * (buttonWidth + kGap);
 }
 
+int buttonBarWidthFor(int buttonWidth) {
+    if (buttonWidth <= 0) {
+        return 0;
+    }
+    // The share rounds to the nearest integer: it reaches the width from
+    // half a pixel below it on.
+    const int width =
+        kWidthTakenByGaps + kButtonBarButtonCount * buttonWidth - kButtonBarButtonCount / 2;
+    return std::max(0, width);
+}
+
 }  // namespace quorvel::app

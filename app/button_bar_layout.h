@@ -15,4 +15,7 @@ int buttonBarButtonWidth(int barWidth);
 // The left edge of the button in place index (0 = first) for the given width.
 int buttonBarButtonLeft(int index, int buttonWidth);
 
+// The narrowest bar whose buttons get at least the given width.
+int buttonBarWidthFor(int buttonWidth);
+
 }  // namespace quorvel::app

@@ -35,3 +35,16 @@ TEST(ButtonBarRule, PlacesButtonsFourPixelsApartAfterAFivePixelMargin) {
     }
     EXPECT_EQ(buttonBarButtonLeft(6, width) + width, 1170);  // right edge of "Exit"
 }
+
+TEST(ButtonBarRule, NarrowestBarGivesTheButtonsTheirWidth) {
+    for (const int button : {1, 2, 57, 100, 163}) {
+        const int bar = buttonBarWidthFor(button);
+        EXPECT_GE(buttonBarButtonWidth(bar), button) << "button " << button;
+        EXPECT_LT(buttonBarButtonWidth(bar - 1), button) << "button " << button;
+        // Nothing is placed beyond the bar's right edge.
+        EXPECT_LE(buttonBarButtonLeft(kButtonBarButtonCount - 1, button) + button, bar)
+            << "button " << button;
+    }
+    EXPECT_EQ(buttonBarWidthFor(163), 1173);
+    EXPECT_EQ(buttonBarWidthFor(0), 0);
+}
