@@ -53,13 +53,15 @@ void goToRecord(engine::TDbfTable& table, std::int64_t recNo) {
 void runAppend(const ToolOptions& options, engine::CodePage& codePage, std::ostream& out) {
     auto table = openToolTable(options);
     std::vector<FieldText> texts = resolve(*table, options, codePage);
+    // The number the record gets, as Post finds it under the append lock:
+    // with --shared others may append after it before the count is read
+    // (and the cursor need not stand on it: after the first record of an
+    // empty table it does not).
+    std::uint32_t recNo = 0;
+    table->SetBeforeAppendWrite([&recNo](std::uint32_t n) { recNo = n; });
     table->Append();
     write(*table, texts);
     table->Post();
-    // A new record is always written at the end of the file, and the file is
-    // held exclusively, so the record count is its number (the cursor need
-    // not stand on it: after the first record of an empty table it does not).
-    std::uint32_t recNo = table->RecordCount();
     table->Close();
     out << recNo << '\n';
 }

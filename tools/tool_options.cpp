@@ -93,6 +93,7 @@ struct RawArguments {
     std::optional<std::string> output;
     std::vector<std::string> fields;
     bool all = false;
+    bool shared = false;
     bool help = false;
 };
 
@@ -138,6 +139,8 @@ RawArguments splitArguments(const std::vector<std::string>& arguments) {
             raw.help = true;
         } else if (option == "--all" && !inlineValue) {
             raw.all = true;
+        } else if (option == "--shared" && !inlineValue) {
+            raw.shared = true;
         } else if (option == "--codepage") {
             once(raw.codePage);
         } else if (option == "--name") {
@@ -249,8 +252,13 @@ ToolOptions parseToolArguments(const std::vector<std::string>& arguments) {
     refuse(!raw.fields.empty() && options.command != ToolCommand::create, "--field", commandName);
     refuse(raw.tableName.has_value() && options.command == ToolCommand::newDatabase, "--name",
            commandName);
+    // A new table has no other opener to share with.
+    refuse(raw.shared && (options.command == ToolCommand::create ||
+                          options.command == ToolCommand::newDatabase),
+           "--shared", commandName);
     options.filter = raw.filter;
     options.all = raw.all;
+    options.shared = raw.shared;
 
     auto noMoreArguments = [&]() {
         if (!rest.empty()) {

@@ -42,6 +42,9 @@ struct ToolOptions {
     std::optional<std::string> tableName;
     std::optional<std::string> filter;
     bool all = false;
+    // --shared: writing commands open the table shared with other writers
+    // (the program's "Share databases with other users"), with its locks.
+    bool shared = false;
     std::string schema;  // main, sub or status
     std::vector<FieldSpec> fields;
     std::int64_t recNo = 0;

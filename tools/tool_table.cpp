@@ -32,6 +32,9 @@ std::unique_ptr<engine::TDbfNtxTable> openToolTable(const ToolOptions& options,
     auto table = makeToolTable(options);
     if (access == TableAccess::readOnly) {
         table->SetAccessMode(engine::TAccessMode::kShareDenyWrite);
+    } else if (options.shared) {
+        table->SetAccessMode(engine::TAccessMode::kOpenReadWrite |
+                             engine::TAccessMode::kShareDenyNone);
     }
     table->SetSetDeleted(!options.all);
     table->Open();

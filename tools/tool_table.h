@@ -22,10 +22,15 @@ std::unique_ptr<engine::TDbfNtxTable> makeToolTable(const ToolOptions& options);
 
 // How a command opens its table.
 enum class TableAccess {
-    // Read and write, exclusively, as the program does.
+    // Read and write, exclusively, as the program does by default; with
+    // --shared, shared with other writers (ShareDenyNone) under the lock
+    // protocol, as the program does with "Share databases with other users".
     readWrite,
-    // Read only, others may read too: the file is never written, not even
-    // the end-of-file marker at Close. For the commands that only read.
+    // Read only, deny write: the file is never written, not even the
+    // end-of-file marker at Close. Such a reader opens beside other readers
+    // and beside shared writers (reading what they have written so far),
+    // and keeps exclusive writers out while it reads, with or without
+    // --shared. For the commands that only read.
     readOnly,
 };
 

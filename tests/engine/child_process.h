@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <functional>
+#include <string>
 
 namespace quorvel::engine::test {
 
@@ -14,6 +16,18 @@ class ChildChannel {
     ChildChannel(int in, int out) : in_(in), out_(out) {}
     // Tells the parent one byte.
     void tell(char c) { (void)!::write(out_, &c, 1); }
+    // Sends the parent bytes it reads with ChildProcess::drain.
+    void send(const void* bytes, std::size_t count) {
+        const auto* p = static_cast<const char*>(bytes);
+        while (count > 0) {
+            const ssize_t put = ::write(out_, p, count);
+            if (put <= 0) {
+                return;
+            }
+            p += put;
+            count -= static_cast<std::size_t>(put);
+        }
+    }
     // Waits for the parent's next byte; 0 once the parent has let go.
     char wait() {
         char c = 0;
@@ -69,6 +83,18 @@ class ChildProcess {
         return ::read(fromChild_, &c, 1) == 1 ? c : 0;
     }
     void tell(char c) { (void)!::write(toChild_, &c, 1); }
+    // Everything the child sends from now until it ends.
+    std::string drain() {
+        std::string bytes;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(fromChild_, buffer, sizeof buffer);
+            if (got <= 0) {
+                return bytes;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
     // Lets go of the child (its wait() gives 0) and waits for its end: the
     // exit status, or minus the signal that ended it.
     int finish() {

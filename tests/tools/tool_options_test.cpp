@@ -43,6 +43,11 @@ TEST(ToolOptions, ReadsEachCommandsForm) {
     EXPECT_EQ(create.fields[1].decimals, 2);
 
     EXPECT_EQ(parseToolArguments({"delete", "t.dbf", "3"}).command, ToolCommand::remove);
+    EXPECT_FALSE(set.shared);
+    for (const char* command : {"append", "info", "list", "count"}) {
+        EXPECT_TRUE(parseToolArguments({"--shared", command, "t.dbf"}).shared) << command;
+    }
+    EXPECT_TRUE(parseToolArguments({"delete", "t.dbf", "3", "--shared"}).shared);
     EXPECT_EQ(parseToolArguments({"new-database", "db"}).path, "db");
     EXPECT_EQ(parseToolArguments({"frobnicate", "--help"}).command, ToolCommand::help);
 }
@@ -72,6 +77,9 @@ TEST(ToolOptions, RefusesWhatNoCommandTakes) {
         {"info", "t.dbf", "--schema", "main"},
         {"new-database"},
         {"new-database", "db", "--name", "x"},
+        {"new-database", "db", "--shared"},
+        {"create", "t.dbf", "--schema", "main", "--shared"},
+        {"append", "t.dbf", "--shared=yes"},
     };
     for (const auto& arguments : cases) {
         std::string shown;
