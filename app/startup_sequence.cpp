@@ -2,6 +2,7 @@
 
 #include "app/database_backup.h"
 #include "app/deferred_caption.h"
+#include "app/reminders.h"
 #include "app/session_state.h"
 #include "app/startup_backup.h"
 #include "app/tmainfrm.h"
@@ -221,6 +222,8 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
         }
         detectFirstStart(settings, programFolder);
         reopenLastDatabase(window, browser);
+        // The reminders that have come, over the whole database just reopened.
+        window.reminders().showAtStartup();
         openWebsiteOnFirstStart(window);
     }
     startCaptionTimer(window);

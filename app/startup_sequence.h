@@ -24,8 +24,9 @@ namespace quorvel::app {
 // The work the main window does once at the end of its creation, in this
 // order: the interface language, the window's place and panels, the log-on
 // name, the update server list, the backup folder and the start-up backup,
-// first-start detection, reopening the last database with its session, the
-// product website on the first start, and the timer of the final caption.
+// first-start detection, reopening the last database with its session and
+// the reminders that have come in it, the product website on the first start,
+// and the timer of the final caption.
 // A settings file that cannot be read is told first; the sequence then goes on
 // with the defaults and passes over the steps from the start-up backup to the
 // website, since each of them writes the settings file.

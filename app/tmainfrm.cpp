@@ -4,6 +4,7 @@
 #include "app/bar_button.h"
 #include "app/button_bar.h"
 #include "app/failure_report.h"
+#include "app/reminders.h"
 #include "app/shutdown.h"
 #include "app/window_messages.h"
 #include "browser/issue_browser.h"
@@ -225,6 +226,7 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
     createIssueBrowser();
     createExports();
     createLinks();
+    createReminders();
     // Close and Exit save the session even after a failed start-up.
     new Shutdown(*this, *browser_);
     runStartupSequence(startupSequence);
@@ -540,6 +542,10 @@ void Tmainfrm::createLinks() {
     controls.serverlist = serverlist;
     outsideLinks_ =
         new links::OutsideLinks(controls, *settingsFile_, services_, versionText(), report, this);
+}
+
+void Tmainfrm::createReminders() {
+    reminders_ = std::make_unique<Reminders>(*this);
 }
 
 bool Tmainfrm::lowerPanelShown() const {

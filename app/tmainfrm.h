@@ -47,6 +47,7 @@ class OutsideLinks;
 
 namespace quorvel::app {
 class ButtonBar;
+class Reminders;
 }  // namespace quorvel::app
 
 // The main window's frame: every panel, control and menu entry, named as the
@@ -97,6 +98,8 @@ class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
     quorvel::links::GridSetup& gridSetup() { return *gridSetup_; }
     // About, Website, Email and "Check for updates", with the about box.
     quorvel::links::OutsideLinks& outsideLinks() { return *outsideLinks_; }
+    // The reminders window and when it shows; Ctrl+R shows it at any time.
+    quorvel::app::Reminders& reminders() { return *reminders_; }
 
     // The lower panel and its splitter handle are shown and hidden together.
     bool lowerPanelShown() const;
@@ -164,6 +167,7 @@ class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
     void createIssueBrowser();
     void createExports();
     void createLinks();
+    void createReminders();
 
     QString programFolder_;
     quorvel::store::DesktopServices& services_;
@@ -175,6 +179,8 @@ class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
     std::unique_ptr<quorvel::browser::IssueBrowser> browser_;
     std::unique_ptr<quorvel::links::GridSetup> gridSetup_;
     quorvel::links::OutsideLinks* outsideLinks_ = nullptr;
+    // Last, so that it goes first: it watches the browser's main table.
+    std::unique_ptr<quorvel::app::Reminders> reminders_;
 };
 
 namespace quorvel::app {

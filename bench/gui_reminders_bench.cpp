@@ -1,0 +1,217 @@
+// Times the reminders of the whole database on a generated database of
+// 1,000,000 main issues and 200,000 sub-issues, against a raw read of both
+// table files: the pass over the two tables alone (target: 1.5 times the
+// raw read), Ctrl+R in the main window (the pass and the filled list), Open
+// Database with the reminders window that follows it, and Enter on the last
+// row, which shows its sub-issue in the main window. About one main issue in a
+// thousand and one sub-issue in a hundred have a reminder that has come; some
+// of them are completed, others lie in the future. Run with
+// QT_QPA_PLATFORM=offscreen; an optional argument sets the number of main
+// issues.
+
+#include "app/reminders.h"
+#include "app/tmainfrm.h"
+#include "bench/bench_database.h"
+#include "bench/grid_paint.h"
+#include "browser/due_reminders.h"
+#include "browser/issue_browser.h"
+#include "browser/tremindersfrm.h"
+#include "engine/access_mode.h"
+#include "engine/dbf_table.h"
+#include "engine/field_codec.h"
+#include "engine/program_table_settings.h"
+#include "store/issue_schema.h"
+#include "tests/support/recording_desktop_services.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+using namespace quorvel;
+using bench::paint;
+using bench::secondsOf;
+namespace mt = store::main_table;
+namespace st = store::sub_table;
+
+namespace {
+
+constexpr double kPassTarget = 1.5;  // times the raw read of both tables
+const QDate kToday(2024, 5, 10);
+
+struct Layout {
+    unsigned headerLength = 0;
+    unsigned recordLength = 0;
+};
+
+Layout layoutOf(std::fstream& file) {
+    unsigned char header[12] = {};
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    return {static_cast<unsigned>(header[8] | (header[9] << 8)),
+            static_cast<unsigned>(header[10] | (header[11] << 8))};
+}
+
+void putDate(std::fstream& file, const Layout& layout, std::uint32_t recno, int offset,
+             const char* date) {
+    file.seekp(static_cast<std::streamoff>(layout.headerLength) +
+               static_cast<std::streamoff>(recno - 1) * layout.recordLength + offset);
+    file.write(date, 8);
+}
+
+// Every `every`th record gets a reminder: mostly one that has come, some
+// completed, some in the future. Gives how many are due.
+std::uint32_t addReminders(const std::string& path, std::uint32_t records, std::uint32_t every,
+                           int reminderOffset, int completedOffset, bool mainTable) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    const Layout layout = layoutOf(file);
+    std::uint32_t due = 0;
+    for (std::uint32_t n = every; n <= records; n += every) {
+        const std::uint32_t kind = (n / every) % 10;
+        char date[9];
+        std::snprintf(date, sizeof date, "2024%02u%02u", 1 + (n / every) % 4, 1 + n % 28);
+        if (kind == 9) {
+            putDate(file, layout, n, reminderOffset, "20991231");  // not yet
+            continue;
+        }
+        putDate(file, layout, n, reminderOffset, date);
+        if (kind == 8) {
+            putDate(file, layout, n, completedOffset, "20240501");
+            continue;
+        }
+        // The generator deletes every tenth main issue.
+        if (!mainTable || n % 10 != 0) {
+            ++due;
+        }
+    }
+    return due;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const bench::BenchDatabase database("quorvel-reminders-bench",
+                                        bench::recordsFromArguments(argc, argv));
+    const std::uint32_t dueMains =
+        addReminders(database.mainPath(), database.records(), 997,
+                     store::fieldOffset(mt::kFields, mt::REMINDERON),
+                     store::fieldOffset(mt::kFields, mt::COMPLETED), true);
+    const std::uint32_t dueSubs =
+        addReminders(database.subPath(), database.subRecords(), 101,
+                     store::fieldOffset(st::kFields, st::REMINDERON),
+                     store::fieldOffset(st::kFields, st::COMPLETED), false);
+    bench::flushToDisk(database.mainPath());
+    bench::flushToDisk(database.subPath());
+    std::printf("%u main and %u sub-issues have a reminder that has come\n", dueMains, dueSubs);
+
+    const double mainBaseline = bench::rawScanBaseline(database.mainPath());
+    const double subBaseline = bench::rawScanBaseline(database.subPath());
+    const double baseline = mainBaseline + subBaseline;
+    std::printf("%-44s %8.4f s\n", "baseline raw scan of Maindb.dbf", mainBaseline);
+    std::printf("%-44s %8.4f s\n", "baseline raw scan of Subdb.dbf", subBaseline);
+    std::printf("%-44s %8.4f s\n", "baseline raw scan of both", baseline);
+
+    int status = 0;
+    const auto report = [&](const char* what, double seconds, double target) {
+        const bool within = target <= 0 || seconds <= target * baseline;
+        std::printf("%-44s %8.4f s  (x%.2f of both)%s\n", what, seconds, seconds / baseline,
+                    within ? "" : "  OVER TARGET");
+        if (!within) {
+            status = 1;
+        }
+    };
+
+    // What the engine's record pass costs by itself, for comparison.
+    {
+        double floor = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            floor = std::min(
+                floor, secondsOf([&] {
+                    for (const std::string& path : {database.mainPath(), database.subPath()}) {
+                        engine::TDbfNtxTable table("scan");
+                        engine::configureProgramTable(table, "dd/MM/yyyy");
+                        table.SetAccessMode(engine::TAccessMode::kShareDenyNone);
+                        table.SetDBFFileName(path);
+                        table.Open();
+                        table.ScanVisibleRecords([](std::uint32_t, const unsigned char*) {});
+                    }
+                }));
+        }
+        report("engine record pass of both, nothing read", floor, 0);
+    }
+
+    const engine::DbfDate today{kToday.year(), kToday.month(), kToday.day()};
+    std::size_t found = 0;
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        best = std::min(best, secondsOf([&] {
+                            found =
+                                browser::dueRemindersInFiles(
+                                    database.mainPath(), database.subPath(), "dd/MM/yyyy", today)
+                                    .size();
+                        }));
+    }
+    report("reminders pass over both tables (best of 5)", best, kPassTarget);
+    std::printf("    (%zu reminders)\n", found);
+    if (found != dueMains + dueSubs) {
+        std::printf("MISMATCH: the pass found %zu, the generator made %u\n", found,
+                    dueMains + dueSubs);
+        status = 1;
+    }
+
+    store::RecordingDesktopServices services;
+    services.setNow(QDateTime(kToday, QTime(9, 0)));
+    {
+        app::Tmainfrm window(QString::fromStdString(database.folder()), services);
+        window.resize(1280, 800);
+        window.show();
+        QCoreApplication::processEvents();
+        Tremindersfrm& reminders = window.reminders().window();
+
+        services.queueOpenFileName(QString::fromStdString(database.mainPath()));
+        const double opening = secondsOf([&] {
+            window.btn_open->click();
+            paint(window.maingrid);
+            paint(reminders.lv_reminders);
+        });
+        std::printf("%-44s %8.4f s  (x%.2f of Maindb.dbf's raw scan)\n",
+                    "Open Database, painted, reminders shown", opening, opening / mainBaseline);
+        std::printf("    (%d rows listed, window %s)\n",
+                    reminders.lv_reminders->topLevelItemCount(),
+                    reminders.isVisible() ? "shown" : "NOT SHOWN");
+        if (!reminders.isVisible()) {
+            status = 1;
+        }
+
+        reminders.close();
+        report("Ctrl+R: pass, list filled and painted", secondsOf([&] {
+                   window.reminders().showNow();
+                   paint(reminders.lv_reminders);
+               }),
+               0);
+
+        // The last row: the newest reminder, shown in the main window.
+        QTreeWidget* list = reminders.lv_reminders;
+        list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+        report("Enter on the last row, grids painted", secondsOf([&] {
+                   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                   QCoreApplication::sendEvent(list, &enter);
+                   paint(window.maingrid);
+                   paint(window.subgrid);
+               }),
+               0);
+        std::printf("    (main record %lld, sub record %lld)\n",
+                    static_cast<long long>(window.issueBrowser().mainTable().RecNo()),
+                    static_cast<long long>(window.issueBrowser().subTable().RecNo()));
+        window.issueBrowser().closeDatabase();
+    }
+    return status;
+}
