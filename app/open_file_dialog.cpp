@@ -4,10 +4,17 @@
 
 namespace quorvel::app {
 
-void prepareOpenFileDialog(QFileDialog& dialog) {
+void prepareOpenFileDialog(QFileDialog& dialog, store::DesktopServices::OpenedName names) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (names == store::DesktopServices::OpenedName::Existing) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return;
+    }
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The desktops' own open dialogs let only existing files through,
+    // whatever the mode; Qt's own lets a typed name through in this one.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
 }
 
 }  // namespace quorvel::app

@@ -94,9 +94,10 @@ bool QtDesktopServices::confirm(QWidget* parent, const QString& title, const QSt
 }
 
 QString QtDesktopServices::openFileName(QWidget* parent, const QString& caption,
-                                        const QString& folder, const QString& filter) {
+                                        const QString& folder, const QString& filter,
+                                        OpenedName names) {
     QFileDialog dialog(parent, caption, folder, filter);
-    prepareOpenFileDialog(dialog);
+    prepareOpenFileDialog(dialog, names);
     if (dialog.exec() != QDialog::Accepted) {
         return QString();
     }

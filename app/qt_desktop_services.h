@@ -25,8 +25,9 @@ class QtDesktopServices : public store::DesktopServices {
     using DesktopServices::confirm;
     bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& detail,
                  DefaultAnswer defaultAnswer) override;
+    using DesktopServices::openFileName;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
-                         const QString& filter) override;
+                         const QString& filter, OpenedName names) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QColor pickColour(QWidget* parent, const QColor& initial) override;

@@ -50,10 +50,21 @@ class DesktopServices {
         return confirm(parent, title, text, QString(), DefaultAnswer::Yes);
     }
 
+    // Which names an open dialog lets through.
+    enum class OpenedName {
+        Existing,       // only a file that exists, in a folder that exists
+        ExistingOrNew,  // also a name that does not exist; the caller judges it
+    };
+
     // File dialogs give the chosen path, or an empty text when cancelled. The
     // filter is in Qt's form ("All files (*)").
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QString& filter) = 0;
+                                 const QString& filter, OpenedName names) = 0;
+    // An open dialog for a file that exists.
+    QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
+                         const QString& filter) {
+        return openFileName(parent, caption, folder, filter, OpenedName::Existing);
+    }
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter) = 0;
     // The colour dialog, starting at `initial`; an invalid colour when cancelled.

@@ -14,9 +14,14 @@ class OpenFileDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void acceptsOneExistingFileAndShowsTypesByTheirDescription();
+    void acceptsOneFileAndShowsTypesByTheirDescription_data();
+    void acceptsOneFileAndShowsTypesByTheirDescription();
     void theMainTableTypeListsMainTablesOnlyInAnyLetterCase();
+    void aNameThatDoesNotExistIsLetThroughWhenNewNamesAreAsked();
 };
+
+using Names = quorvel::store::DesktopServices::OpenedName;
+Q_DECLARE_METATYPE(Names)
 
 namespace {
 
@@ -33,13 +38,26 @@ QStringList comboEntries(const QFileDialog& dialog) {
 
 }  // namespace
 
-void OpenFileDialogTest::acceptsOneExistingFileAndShowsTypesByTheirDescription() {
+void OpenFileDialogTest::acceptsOneFileAndShowsTypesByTheirDescription_data() {
+    QTest::addColumn<Names>("names");
+    QTest::addColumn<QFileDialog::FileMode>("mode");
+    // The desktop's own dialog would refuse a new name.
+    QTest::addColumn<bool>("qtDialog");
+    QTest::newRow("existing file") << Names::Existing << QFileDialog::ExistingFile << false;
+    QTest::newRow("new name too") << Names::ExistingOrNew << QFileDialog::AnyFile << true;
+}
+
+void OpenFileDialogTest::acceptsOneFileAndShowsTypesByTheirDescription() {
+    QFETCH(Names, names);
+    QFETCH(QFileDialog::FileMode, mode);
+    QFETCH(bool, qtDialog);
     const QString filter = quorvel::browser::mainTableDialogFilter();
     QFileDialog dialog(nullptr, QStringLiteral("Open"), QDir::tempPath(), filter);
-    quorvel::app::prepareOpenFileDialog(dialog);
+    quorvel::app::prepareOpenFileDialog(dialog, names);
 
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
-    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(dialog.fileMode(), mode);
+    QCOMPARE(dialog.testOption(QFileDialog::DontUseNativeDialog), qtDialog);
     QVERIFY(dialog.testOption(QFileDialog::HideNameFilterDetails));
     // The whole filter still selects the files; only its showing is shortened.
     QCOMPARE(dialog.nameFilters(), QStringList{filter});
@@ -61,7 +79,7 @@ void OpenFileDialogTest::theMainTableTypeListsMainTablesOnlyInAnyLetterCase() {
     }
     QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path(),
                        quorvel::browser::mainTableDialogFilter());
-    quorvel::app::prepareOpenFileDialog(dialog);
+    quorvel::app::prepareOpenFileDialog(dialog, Names::Existing);
     auto* files = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
     QVERIFY(files != nullptr);
     const auto listed = [&] {
@@ -75,6 +93,18 @@ void OpenFileDialogTest::theMainTableTypeListsMainTablesOnlyInAnyLetterCase() {
     };
     // The folder is read in the background.
     QTRY_COMPARE(listed(), (QStringList{"MAINDB.DBF", "Maindb.dbf", "maindb.dbf"}));
+}
+
+void OpenFileDialogTest::aNameThatDoesNotExistIsLetThroughWhenNewNamesAreAsked() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFileDialog dialog(nullptr, QStringLiteral("Open"), folder.path(),
+                       quorvel::browser::mainTableDialogFilter());
+    quorvel::app::prepareOpenFileDialog(dialog, Names::ExistingOrNew);
+    dialog.selectFile(QStringLiteral("MAINDB.DBF"));
+    static_cast<QDialog&>(dialog).accept();  // as the Open button does
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedFiles(), QStringList{folder.filePath(QStringLiteral("MAINDB.DBF"))});
 }
 
 QTEST_MAIN(OpenFileDialogTest)

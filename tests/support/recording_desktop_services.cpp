@@ -70,8 +70,13 @@ bool RecordingDesktopServices::confirm(QWidget*, const QString& title, const QSt
 }
 
 QString RecordingDesktopServices::openFileName(QWidget*, const QString& caption,
-                                               const QString& folder, const QString& filter) {
-    record(QStringLiteral("openFileName"), {caption, folder, filter});
+                                               const QString& folder, const QString& filter,
+                                               OpenedName names) {
+    QStringList arguments{caption, folder, filter};
+    if (names == OpenedName::ExistingOrNew) {
+        arguments << QStringLiteral("ExistingOrNew");
+    }
+    record(QStringLiteral("openFileName"), arguments);
     return takeFront(openFileNames_, QString());
 }
 

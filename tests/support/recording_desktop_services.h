@@ -19,11 +19,12 @@ struct DesktopCall {
 // Desktop services for tests: nothing leaves the process. Every call is recorded
 // in order. A question is recorded as its title and text; one with a detail
 // or with No as its default answer also records the detail and the default
-// ("Yes" or "No"), so a plain question reads as it always did. Dialogs take their answers from
-// queues the test fills; a dialog whose queue is empty is answered as if cancelled (No, no file, no
-// colour, no font), and is recorded all the same, so a test sees that it was asked. The queries
-// (clock, log-on name, administrator check) are not recorded: they answer what the test set, by
-// default 2024-01-15 10:30:00 local time, "tester" and false.
+// ("Yes" or "No"), so a plain question reads as it always did; an open dialog
+// that lets new names through records "ExistingOrNew" after its filter. Dialogs take their answers
+// from queues the test fills; a dialog whose queue is empty is answered as if cancelled (No, no
+// file, no colour, no font), and is recorded all the same, so a test sees that it was asked. The
+// queries (clock, log-on name, administrator check) are not recorded: they answer what the test
+// set, by default 2024-01-15 10:30:00 local time, "tester" and false.
 class RecordingDesktopServices : public DesktopServices {
   public:
     RecordingDesktopServices();
@@ -36,8 +37,9 @@ class RecordingDesktopServices : public DesktopServices {
     using DesktopServices::confirm;
     bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& detail,
                  DefaultAnswer defaultAnswer) override;
+    using DesktopServices::openFileName;
     QString openFileName(QWidget* parent, const QString& caption, const QString& folder,
-                         const QString& filter) override;
+                         const QString& filter, OpenedName names) override;
     QString saveFileName(QWidget* parent, const QString& caption, const QString& folder,
                          const QString& filter) override;
     QColor pickColour(QWidget* parent, const QColor& initial) override;

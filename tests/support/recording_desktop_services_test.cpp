@@ -47,6 +47,25 @@ TEST(RecordingDesktopServices, DialogsAnswerFromTheirQueuesThenAsCancelled) {
     EXPECT_EQ(desktop.calls()[5], (DesktopCall{"pickColour", {"#0000ff"}}));
 }
 
+TEST(RecordingDesktopServices, AnOpenDialogRecordsThatItLetsNewNamesThroughOnlyWhenItDoes) {
+    using Names = DesktopServices::OpenedName;
+    struct Case {
+        Names names;
+        QStringList recorded;
+    };
+    const Case cases[] = {
+        {Names::Existing, {"Open", "/data", "maindb.dbf"}},
+        {Names::ExistingOrNew, {"Open", "/data", "maindb.dbf", "ExistingOrNew"}},
+    };
+    for (const Case& c : cases) {
+        RecordingDesktopServices desktop;
+        desktop.queueOpenFileName("/data/Maindb.dbf");
+        EXPECT_EQ(desktop.openFileName(nullptr, "Open", "/data", "maindb.dbf", c.names),
+                  "/data/Maindb.dbf");
+        EXPECT_EQ(desktop.calls(), (QList<DesktopCall>{{"openFileName", c.recorded}}));
+    }
+}
+
 TEST(RecordingDesktopServices, AQuestionRecordsItsDetailAndDefaultOnlyWhenItHasThem) {
     using Default = DesktopServices::DefaultAnswer;
     struct Case {
