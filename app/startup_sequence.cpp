@@ -20,8 +20,10 @@
 #include "store/latin.h"
 #include "store/list_file.h"
 #include "store/program_folder.h"
+#include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "translation/following_texts.h"
 #include "translation/tlangcore.h"
 #include "translation/tlangmanager.h"
 
@@ -148,7 +150,8 @@ void reopenLastDatabase(Tmainfrm& window, browser::IssueBrowser& browser) {
         settings.readString(keys::kDatabase, keys::kLastUsed, latin(keys::kLastUsedDefault));
     const QString path = browser::mainTablePathFromLastUsed(window.programFolder(), lastUsed);
     if (!isFile(path)) {
-        window.desktopServices().showInformation(&window, QStringLiteral("Information"),
+        window.desktopServices().showInformation(&window,
+                                                 store::shownText(store::texts::kInformationTitle),
                                                  missingDatabaseMessage(window));
         return;
     }
@@ -184,7 +187,8 @@ void backUpLastDatabase(Tmainfrm& window) {
     // Told once, where the bar's messages stand; the start goes on.
     auto* message = new QLabel(failure, window.sb_panel);
     message->setObjectName(QStringLiteral("sb_backupmessage"));
-    message->setAccessibleName(QStringLiteral("Backup message"));
+    translation::showFollowingLanguage(*message, "accessibleName",
+                                       store::texts::kBackupMessageName);
     message->setTextFormat(Qt::PlainText);
     window.sb_panel->insertWidget(0, message, 0);
 }
