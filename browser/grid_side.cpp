@@ -55,7 +55,9 @@ void GridSide::setDetailCaptions(QLabel* subject, QLabel* details) {
 }
 
 bool GridSide::hasCurrentRecord() const {
-    return table_.Active() && table_.RecNo() > 0;
+    // A record the grid's narrowing hides is not the grid's current one.
+    return table_.Active() && table_.RecNo() > 0 &&
+           (model_->narrowing() == nullptr || model_->currentRow() >= 0);
 }
 
 QString GridSide::fieldText(int field) const {

@@ -30,14 +30,14 @@ IssueTableModel::~IssueTableModel() {
 void IssueTableModel::setCodec(const store::TextCodec& codec) {
     codec_ = codec;
     cache_.clear();
-    if (!rows_.empty() && !titles_.isEmpty()) {
+    if (!rows().empty() && !titles_.isEmpty()) {
         emit QAbstractTableModel::dataChanged(index(0, 0),
                                               index(rowCount() - 1, columnCount() - 1));
     }
 }
 
 int IssueTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows().size());
 }
 
 int IssueTableModel::columnCount(const QModelIndex& parent) const {
@@ -109,7 +109,7 @@ void IssueTableModel::setColumnLook(std::shared_ptr<const ColumnLook> look) {
         return;
     }
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    if (!rows_.empty()) {
+    if (!rows().empty()) {
         emit QAbstractTableModel::dataChanged(index(0, 0),
                                               index(rowCount() - 1, columnCount() - 1));
     }
@@ -123,11 +123,11 @@ Qt::ItemFlags IssueTableModel::flags(const QModelIndex& index) const {
 }
 
 int IssueTableModel::rowOfRecord(std::uint32_t recno) const {
-    return rows_.contains(recno) ? static_cast<int>(rows_.rowOf(recno)) : -1;
+    return rows().contains(recno) ? static_cast<int>(rows().rowOf(recno)) : -1;
 }
 
 std::uint32_t IssueTableModel::recordAt(int row) const {
-    return row >= 0 && row < rowCount() ? rows_.recordAt(static_cast<std::uint32_t>(row)) : 0;
+    return row >= 0 && row < rowCount() ? rows().recordAt(static_cast<std::uint32_t>(row)) : 0;
 }
 
 int IssueTableModel::currentRow() const {
@@ -142,7 +142,7 @@ void IssueTableModel::stateChanged(engine::TDbfTable&) {
     // A table closed while its views were held back reports only this: the
     // rows of a closed table are gone. Otherwise closing is also reported as
     // a changed set of records, which empties the rows then.
-    if (!table_.Active() && (!rows_.empty() || !titles_.isEmpty())) {
+    if (!table_.Active() && (!visible_.empty() || !titles_.isEmpty())) {
         rebuild();
     }
 }
@@ -182,29 +182,53 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
     const bool wasCurrent =
         shownGeneration_ && *shownGeneration_ + 1 == table_.VisibleSetGeneration();
     const bool visible = table_.IsRecordVisible(recno);
-    const bool shown = rows_.contains(recno);
-    const int row = static_cast<int>(rows_.rowOf(recno));
-    if (visible && !shown) {
+    bool passes = visible;
+    if (narrowing_) {
+        // The narrowing hears of every write, also of a record the filter
+        // hides, so that it knows the record when the filter changes.
+        narrowing_->recordWritten(recno, recordBytes(recno));
+        passes = visible && narrowing_->shows(recno);
+    }
+    const bool shown = rows().contains(recno);
+    const int row = static_cast<int>(rows().rowOf(recno));
+    // The visible records follow the write whether it shows or not.
+    const auto followVisibility = [&] {
+        if (visible && !visible_.contains(recno)) {
+            visible_.insert(recno);
+        } else if (!visible && visible_.contains(recno)) {
+            visible_.remove(recno);
+        }
+    };
+    if (passes && !shown) {
         beginInsertRows({}, row, row);
-        rows_.insert(recno);
+        followVisibility();
+        if (narrowing_) {
+            narrowed_.insert(recno);
+        }
         indicatorRow_ = -1;  // set again when the cursor settles
         // Rows after it moved one place: their cached texts would be found
         // under the wrong row. Views may read rows until the list changes, so
         // the cache is dropped only now.
         cache_.clear();
         endInsertRows();
-    } else if (!visible && shown) {
+    } else if (!passes && shown) {
         beginRemoveRows({}, row, row);
-        rows_.remove(recno);
+        followVisibility();
+        if (narrowing_) {
+            narrowed_.remove(recno);
+        }
         indicatorRow_ = -1;
         cache_.clear();
         endRemoveRows();
-    } else if (visible && shown) {
-        if (cache_.containsIndex(row)) {
-            cache_[row] = readRow(row);
-        }
-        if (!titles_.isEmpty()) {
-            emit QAbstractTableModel::dataChanged(index(row, 0), index(row, columnCount() - 1));
+    } else {
+        followVisibility();
+        if (passes) {
+            if (cache_.containsIndex(row)) {
+                cache_[row] = readRow(row);
+            }
+            if (!titles_.isEmpty()) {
+                emit QAbstractTableModel::dataChanged(index(row, 0), index(row, columnCount() - 1));
+            }
         }
     }
     if (wasCurrent) {
@@ -212,10 +236,51 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
     }
 }
 
+std::string IssueTableModel::recordBytes(std::uint32_t recno) const {
+    // A record that cannot be read is told as none.
+    std::string bytes;
+    try {
+        if (!table_.Active() || !table_.ReadRecordBytes(recno, bytes)) {
+            bytes.clear();
+        }
+    } catch (...) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
+void IssueTableModel::setNarrowing(std::shared_ptr<RowNarrowing> narrowing) {
+    if (!narrowing && !narrowing_) {
+        return;
+    }
+    beginResetModel();
+    cache_.clear();
+    narrowing_ = std::move(narrowing);
+    narrowRows();
+    indicatorRow_ = -1;
+    endResetModel();
+    announceCurrentRow();
+}
+
+void IssueTableModel::narrowRows() {
+    narrowed_.reset(0);
+    if (!narrowing_) {
+        return;
+    }
+    narrowed_.reset(table_.Active() ? table_.RecordCount() : 0);
+    visible_.forEach([this](std::uint32_t recno) {
+        if (narrowing_->shows(recno)) {
+            narrowed_.append(recno);
+        }
+    });
+    narrowed_.finish();
+}
+
 void IssueTableModel::rebuild() {
     beginResetModel();
     cache_.clear();
-    rows_.reset(0);
+    visible_.reset(0);
+    narrowed_.reset(0);
     // Given titles stay while the table shows the same fields (a new filter).
     const QStringList formerTitles = std::exchange(titles_, {});
     shownGeneration_.reset();
@@ -232,22 +297,24 @@ void IssueTableModel::rebuild() {
             if (gatherer_) {
                 gatherer_->restart(table_);
             }
-            rows_.reset(table_.RecordCount());
+            visible_.reset(table_.RecordCount());
             if (gatherer_) {
                 table_.ScanVisibleRecords([this](std::uint32_t recno, const unsigned char* record) {
-                    rows_.append(recno);
+                    visible_.append(recno);
                     gatherer_->add(record);
                 });
             } else {
                 table_.ScanVisibleRecords(
-                    [this](std::uint32_t recno, const unsigned char*) { rows_.append(recno); });
+                    [this](std::uint32_t recno, const unsigned char*) { visible_.append(recno); });
             }
-            rows_.finish();
+            visible_.finish();
+            narrowRows();
         }
     } catch (...) {
         // A filter that fails on a record leaves an empty grid, not half a row
         // list; the failure itself goes on to whoever changed the table.
-        rows_.reset(0);
+        visible_.reset(0);
+        narrowed_.reset(0);
         endResetModel();
         throw;
     }

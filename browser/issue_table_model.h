@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/column_look.h"
+#include "browser/row_narrowing.h"
 #include "browser/visible_rows.h"
 #include "engine/table_observer.h"
 #include "store/text_codec.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quorvel::engine {
@@ -32,10 +34,10 @@ struct RowColourFields {
 };
 
 // A read-only table model of a table's visible records: one row per record that
-// is not deleted and passes the filter, one column per field, titled with the
-// field name. It keeps only which records are visible (one pass over the file,
-// a bit per record) and a bounded window of decoded rows, so a table of a
-// million issues is never held in memory; rows are read through the engine, without
+// is not deleted and passes the filter (and a narrowing of the model's own,
+// when one is set), one column per field, titled with the field name. It keeps only which records
+// are visible (one pass over the file, a bit per record) and a bounded window of decoded rows, so a
+// table of a million issues is never held in memory; rows are read through the engine, without
 // moving the table's cursor, as the view asks for them.
 //
 // It follows the table: a changed set of records rebuilds the row list (a
@@ -100,6 +102,15 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     // (nullptr: none).
     void setGatherer(DistinctFieldTexts* gatherer) { gatherer_ = gatherer; }
 
+    // Shows only the visible records that `narrowing` lets through, from now
+    // on and across re-reads of the rows, which change what the table shows
+    // but not what the narrowing lets through (nullptr: every visible
+    // record). The rows are made anew without a pass over the file.
+    void setNarrowing(std::shared_ptr<RowNarrowing> narrowing);
+    const RowNarrowing* narrowing() const { return narrowing_.get(); }
+    // How many rows there would be without the narrowing.
+    int visibleRecordCount() const { return static_cast<int>(visible_.size()); }
+
   signals:
     // The table's current record is now shown in this row (-1: none shown).
     void currentRowChanged(int row);
@@ -116,14 +127,23 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     void recordWritten(engine::TDbfTable&, std::uint32_t recno) override;
 
     void rebuild();
+    // The rows from the visible records and the narrowing.
+    void narrowRows();
+    const VisibleRows& rows() const { return narrowing_ ? narrowed_ : visible_; }
     void announceCurrentRow();
     const DecodedRow& decodedRow(int row) const;
     DecodedRow readRow(int row) const;
+    // The record's bytes as in the file; empty when it cannot be read.
+    std::string recordBytes(std::uint32_t recno) const;
 
     engine::TDbfTable& table_;
     store::TextCodec codec_;
     RowColourFields colourFields_;
-    VisibleRows rows_;
+    // The records the table shows, and those of them the narrowing lets
+    // through, which are the rows while it is set.
+    VisibleRows visible_;
+    VisibleRows narrowed_;
+    std::shared_ptr<RowNarrowing> narrowing_;
     QStringList titles_;
     // Titles given by setHeaderData, by column.
     QHash<int, QString> captions_;

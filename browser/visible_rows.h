@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,17 @@ class VisibleRows {
     std::uint32_t recordAt(std::uint32_t row) const;
     // The row of record recno when it is shown, or the row it would take.
     std::uint32_t rowOf(std::uint32_t recno) const;
+
+    // Calls visit(recno) for every record shown, in file order.
+    template <typename Visit>
+    void forEach(Visit&& visit) const {
+        for (std::size_t w = 0; w < words_.size(); ++w) {
+            for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
+                visit(static_cast<std::uint32_t>(w * kWordBits) +
+                      static_cast<std::uint32_t>(std::countr_zero(bits)) + 1);
+            }
+        }
+    }
 
     // Adds or removes one record anywhere; both give the record's row.
     std::uint32_t insert(std::uint32_t recno);
