@@ -49,7 +49,9 @@ bool TDbfTable::isVisible(const unsigned char* record) {
         // hides nothing.
         if (!filter_.empty() && expression_->HasExpression()) {
             FilterStateScope scope(state_, testRecord_, record);
-            return expression_->EvaluateAsBoolean();
+            // The record is handed over rather than asked back through the
+            // host: this runs once per record of every filtered pass.
+            return expression_->PassesRecord(record, trimCType_);
         }
         return true;
     }

@@ -1,7 +1,7 @@
-#include <cstddef>
+#include "engine/expr_like.h"
+
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/expr_compare.h"
 #include "engine/expr_text.h"
@@ -13,9 +13,9 @@ namespace {
 constexpr char kAnyRun = '%';
 constexpr char kAnyOne = '_';
 constexpr size_t kNotFound = std::string_view::npos;
-// Pieces up to this long are searched directly: at most this many
+// Runs up to this long are searched directly: at most this many
 // comparisons per character of the value.
-constexpr size_t kShortPiece = 8;
+constexpr size_t kShortRun = 8;
 
 // Whether a piece of the pattern (literal characters and "_") lies on the
 // value at `at`; the caller has made sure that it fits.
@@ -32,16 +32,9 @@ bool fitsAt(std::string_view value, size_t at, std::string_view piece) {
     return at <= value.size() && piece.size() <= value.size() - at;
 }
 
-// The first place at or after `from` where a literal text occurs, in time
-// linear in both lengths (Knuth-Morris-Pratt for long texts).
-size_t findLiteral(std::string_view value, size_t from, std::string_view literal) {
-    if (from > value.size()) {
-        return kNotFound;
-    }
-    if (literal.size() <= kShortPiece) {
-        return value.find(literal, from);
-    }
-    // border[i]: length of the longest proper border of literal[0..i].
+// border[i]: length of the longest proper border of literal[0..i]
+// (Knuth-Morris-Pratt).
+std::vector<size_t> bordersOf(std::string_view literal) {
     std::vector<size_t> border(literal.size(), 0);
     for (size_t i = 1, k = 0; i < literal.size(); ++i) {
         while (k > 0 && literal[i] != literal[k]) {
@@ -52,10 +45,63 @@ size_t findLiteral(std::string_view value, size_t from, std::string_view literal
         }
         border[i] = k;
     }
+    return border;
+}
+
+}  // namespace
+
+LikePattern::LikePattern(std::string_view pattern) : pattern_(pattern) {
+    for (size_t start = 0;;) {
+        const size_t end = pattern.find(kAnyRun, start);
+        Piece piece;
+        piece.start = start;
+        piece.length = (end == kNotFound ? pattern.size() : end) - start;
+        const std::string_view pieceText = pattern.substr(piece.start, piece.length);
+        piece.hasAnyOne = pieceText.find(kAnyOne) != kNotFound;
+        if (!piece.hasAnyOne) {
+            piece.runLength = piece.length;
+        } else {
+            // A piece with "_" is anchored on its longest literal run (the
+            // first of equal ones).
+            for (size_t i = 0; i < pieceText.size();) {
+                size_t j = i;
+                while (j < pieceText.size() && pieceText[j] != kAnyOne) {
+                    ++j;
+                }
+                if (j - i > piece.runLength) {
+                    piece.runAt = i;
+                    piece.runLength = j - i;
+                }
+                i = j + 1;
+            }
+        }
+        if (piece.runLength > kShortRun) {
+            piece.border = bordersOf(pieceText.substr(piece.runAt, piece.runLength));
+        }
+        pieces_.push_back(std::move(piece));
+        if (end == kNotFound) {
+            break;
+        }
+        start = end + 1;
+    }
+    containsLiteral_ = pieces_.size() == 3 && pieces_[0].length == 0 && pieces_[2].length == 0 &&
+                       pieces_[1].length > 0 && !pieces_[1].hasAnyOne;
+}
+
+// The first place at or after `from` where the piece's run occurs, in time
+// linear in both lengths.
+size_t LikePattern::findRun(std::string_view value, size_t from, const Piece& piece) const {
+    if (from > value.size()) {
+        return kNotFound;
+    }
+    const std::string_view literal = run(piece);
+    if (piece.border.empty()) {
+        return value.find(literal, from);
+    }
     size_t matched = 0;
     for (size_t i = from; i < value.size(); ++i) {
         while (matched > 0 && value[i] != literal[matched]) {
-            matched = border[matched - 1];
+            matched = piece.border[matched - 1];
         }
         if (value[i] == literal[matched]) {
             ++matched;
@@ -67,85 +113,69 @@ size_t findLiteral(std::string_view value, size_t from, std::string_view literal
     return kNotFound;
 }
 
-// The first place at or after `from` where a piece lies. A piece with "_" is
-// anchored on its longest literal run, found as above, and checked whole
-// around each place the run occurs.
-size_t findPiece(std::string_view value, size_t from, std::string_view piece) {
-    if (piece.find(kAnyOne) == kNotFound) {
-        return findLiteral(value, from, piece);
+// The first place at or after `from` where a piece lies: where its run
+// occurs, checked whole around each such place.
+size_t LikePattern::findPiece(std::string_view value, size_t from, const Piece& piece) const {
+    if (!piece.hasAnyOne) {
+        return findRun(value, from, piece);
     }
-    size_t runAt = 0;
-    size_t runLength = 0;
-    for (size_t i = 0; i < piece.size();) {
-        size_t j = i;
-        while (j < piece.size() && piece[j] != kAnyOne) {
-            ++j;
-        }
-        if (j - i > runLength) {
-            runAt = i;
-            runLength = j - i;
-        }
-        i = j + 1;
+    const std::string_view whole = text(piece);
+    if (piece.runLength == 0) {  // "_" only: any place with room for it
+        return fitsAt(value, from, whole) ? from : kNotFound;
     }
-    if (runLength == 0) {  // "_" only: any place with room for it
-        return fitsAt(value, from, piece) ? from : kNotFound;
-    }
-    const std::string_view run = piece.substr(runAt, runLength);
-    for (size_t search = from + runAt;;) {
-        const size_t found = findLiteral(value, search, run);
-        if (found == kNotFound || !fitsAt(value, found - runAt, piece)) {
+    for (size_t search = from + piece.runAt;;) {
+        const size_t found = findRun(value, search, piece);
+        if (found == kNotFound || !fitsAt(value, found - piece.runAt, whole)) {
             return kNotFound;
         }
-        if (pieceMatchesAt(value, found - runAt, piece)) {
-            return found - runAt;
+        if (pieceMatchesAt(value, found - piece.runAt, whole)) {
+            return found - piece.runAt;
         }
         search = found + 1;
     }
 }
 
-bool matchCaseSensitive(std::string_view value, std::string_view pattern) {
-    std::vector<std::string_view> pieces;
-    for (size_t start = 0;;) {
-        const size_t end = pattern.find(kAnyRun, start);
-        pieces.push_back(pattern.substr(start, end == kNotFound ? kNotFound : end - start));
-        if (end == kNotFound) {
-            break;
-        }
-        start = end + 1;
+size_t LikePattern::matchEnd(std::string_view value) const {
+    if (containsLiteral_) {
+        const size_t at = findRun(value, 0, pieces_[1]);
+        return at == kNotFound ? kNotFound : at + pieces_[1].length;
     }
-    const std::string_view first = pieces.front();
-    if (pieces.size() == 1) {
-        return value.size() == first.size() && pieceMatchesAt(value, 0, first);
+    const std::string_view first = text(pieces_.front());
+    if (pieces_.size() == 1) {
+        return value.size() == first.size() && pieceMatchesAt(value, 0, first) ? first.size()
+                                                                               : kNotFound;
     }
     // The first piece is tied to the start and the last to the end; each piece
     // between them is taken at its first place after the one before. An
     // earlier place never leaves less room for what follows, so no other
     // split of the value needs trying.
     if (!fitsAt(value, 0, first) || !pieceMatchesAt(value, 0, first)) {
-        return false;
+        return kNotFound;
     }
     size_t position = first.size();
-    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
-        if (pieces[i].empty()) {
+    for (size_t i = 1; i + 1 < pieces_.size(); ++i) {
+        if (pieces_[i].length == 0) {
             continue;
         }
-        const size_t at = findPiece(value, position, pieces[i]);
+        const size_t at = findPiece(value, position, pieces_[i]);
         if (at == kNotFound) {
-            return false;
+            return kNotFound;
         }
-        position = at + pieces[i].size();
+        position = at + pieces_[i].length;
     }
-    const std::string_view last = pieces.back();
-    return fitsAt(value, position, last) && pieceMatchesAt(value, value.size() - last.size(), last);
+    const std::string_view last = text(pieces_.back());
+    if (!fitsAt(value, position, last) ||
+        !pieceMatchesAt(value, value.size() - last.size(), last)) {
+        return kNotFound;
+    }
+    return last.empty() ? position : value.size();
 }
-
-}  // namespace
 
 bool likeMatch(std::string_view value, std::string_view pattern, bool caseInsensitive) {
     if (caseInsensitive) {
-        return matchCaseSensitive(ansiUpperText(value), ansiUpperText(pattern));
+        return LikePattern(ansiUpperText(pattern)).matches(ansiUpperText(value));
     }
-    return matchCaseSensitive(value, pattern);
+    return LikePattern(pattern).matches(value);
 }
 
 }  // namespace quorvel::engine

@@ -50,6 +50,24 @@ void requirePlainOperand(const TDBFExprNode* node) {
     }
 }
 
+// Operators whose value is always a Boolean: a root of these is decided by
+// the record test alone.
+bool givesTruthOnly(const TDBFExprNode& node) {
+    if (node.kind != NodeKind::Operator)
+        return false;
+    switch (node.op) {
+        case ExprOperator::And:
+        case ExprOperator::Or:
+        case ExprOperator::Not:
+        case ExprOperator::Equal:
+        case ExprOperator::In:
+        case ExprOperator::Like:
+            return true;
+        default:
+            return false;
+    }
+}
+
 [[noreturn]] void tooComplex() {
     throw EDatabaseError("Filter expression too complex");
 }
@@ -61,11 +79,13 @@ void TDbfExprParser::Prepare(const std::string& text, unsigned filterOptions,
     parserOptions_ = parserOptions;
     filterOptions_ = filterOptions;
     root_ = nullptr;
+    recordTest_.reset();  // before the nodes it refers to go
     scanner_.reset();
     store_ = std::make_unique<TDbfFilterExpr>(host_, filterOptions, parserOptions);
     source_ = text;
     nesting_ = 0;
     lastValue_ = ExprValue::null();
+    lastIsTruth_ = false;
     dateFormat_ = host_.shortDateFormat();
     try {
         scanner_ = std::make_unique<TDbfExprScanner>(source_);
@@ -92,9 +112,13 @@ void TDbfExprParser::Prepare(const std::string& text, unsigned filterOptions,
                 lastValue_ = evaluator.evaluate(*expression);
             }
         }
+        if (expression != nullptr && givesTruthOnly(*expression)) {
+            recordTest_ = std::make_unique<RecordTest>(*expression, filterOptions_);
+        }
         root_ = expression;
     } catch (...) {
         root_ = nullptr;
+        recordTest_.reset();
         store_.reset();
         scanner_.reset();
         throw;
@@ -103,6 +127,7 @@ void TDbfExprParser::Prepare(const std::string& text, unsigned filterOptions,
 }
 
 ExprValue TDbfExprParser::Evaluate() {
+    lastIsTruth_ = false;
     if (root_ == nullptr) {
         lastValue_ = ExprValue::null();
         return lastValue_;
@@ -115,23 +140,39 @@ ExprValue TDbfExprParser::Evaluate() {
 }
 
 bool TDbfExprParser::EvaluateAsBoolean() {
+    return PassesRecord(host_.recordBytes(), host_.trimCType());
+}
+
+bool TDbfExprParser::PassesRecord(const unsigned char* record, bool trimCType) {
     if (root_ == nullptr)
         return false;
-    ExprEvaluator evaluator(host_.recordBytes(), host_.trimCType(), filterOptions_, dateFormat_);
-    if (root_->kind == NodeKind::Operator &&
-        (root_->op == ExprOperator::And || root_->op == ExprOperator::Or ||
-         root_->op == ExprOperator::Not || root_->op == ExprOperator::Equal)) {
-        // These always give a Boolean, so the value-free test decides alone.
-        const bool passes = evaluator.test(*root_);
-        lastValue_ = ExprValue::boolean(passes);
+    if (recordTest_ != nullptr) {
+        // The root always gives a Boolean, so the record test decides alone.
+        const bool passes = recordTest_->passes(record, trimCType, dateFormat_);
+        rememberTruth(passes);
         return passes;
     }
+    ExprEvaluator evaluator(record, trimCType, filterOptions_, dateFormat_);
     const ExprValue value = evaluator.evaluate(*root_);
+    lastIsTruth_ = false;
     const bool passes = value.kind() == ValueKind::Boolean && value.boolValue();
     lastValue_ = ExprValue::boolean(passes);
     if (value.kind() != ValueKind::Boolean)
         lastValue_ = ExprValue::null();
     return passes;
+}
+
+void TDbfExprParser::rememberTruth(bool passes) {
+    lastTruth_ = passes;
+    lastIsTruth_ = true;
+}
+
+const ExprValue& TDbfExprParser::LastValue() const {
+    if (lastIsTruth_) {
+        lastValue_ = ExprValue::boolean(lastTruth_);
+        lastIsTruth_ = false;
+    }
+    return lastValue_;
 }
 
 TDBFExprNode* TDbfExprParser::newNode(NodeKind kind, ExprOperator op, ExprValue data,

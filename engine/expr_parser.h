@@ -5,6 +5,7 @@
 
 #include "engine/expr_host.h"
 #include "engine/expr_node.h"
+#include "engine/expr_record_test.h"
 #include "engine/expr_scanner.h"
 #include "engine/expr_value.h"
 #include "engine/filter_expression.h"
@@ -31,7 +32,7 @@ class TDbfExprParser : public FilterExpression {
     void Prepare(const std::string& text, unsigned filterOptions, unsigned parserOptions);
     // The compiled expression's value on the host's record; Null when none.
     ExprValue Evaluate();
-    const ExprValue& LastValue() const { return lastValue_; }
+    const ExprValue& LastValue() const;
     TDBFExprNode* Root() const { return root_; }
 
     // FilterExpression: always with the extended syntax.
@@ -40,6 +41,7 @@ class TDbfExprParser : public FilterExpression {
     }
     bool HasExpression() const override { return root_ != nullptr; }
     bool EvaluateAsBoolean() override;
+    bool PassesRecord(const unsigned char* record, bool trimCType) override;
 
   private:
     TDBFExprNode* parseExpression();
@@ -64,15 +66,23 @@ class TDbfExprParser : public FilterExpression {
     [[noreturn]] void failExpected(const char* what);
     bool extended() const { return (parserOptions_ & poExtendedSyntax) != 0; }
 
+    // The truth of a record test, kept as a flag and made a value only when
+    // asked for, so that testing a record builds no value.
+    void rememberTruth(bool passes);
+
     ExprHost& host_;
     std::unique_ptr<TDbfFilterExpr> store_;
+    // The compiled filter's record test; it refers to the nodes of store_.
+    std::unique_ptr<RecordTest> recordTest_;
     std::unique_ptr<TDbfExprScanner> scanner_;
     std::string source_;
     unsigned filterOptions_ = 0;
     unsigned parserOptions_ = 0;
     int nesting_ = 0;
     TDBFExprNode* root_ = nullptr;
-    ExprValue lastValue_;
+    mutable ExprValue lastValue_;
+    mutable bool lastIsTruth_ = false;
+    bool lastTruth_ = false;
     std::string dateFormat_;
 };
 

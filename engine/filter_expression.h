@@ -16,7 +16,7 @@ enum FilterOption : unsigned {
 // The expression object a table owns for its filter. The table compiles its
 // filter text with Prepare and asks, record by record, whether it passes.
 class FilterExpression {
-public:
+  public:
     virtual ~FilterExpression() = default;
     // Compiles text (extended syntax always on); failures raise
     // EDatabaseError with the language's message. A text without tokens
@@ -27,6 +27,10 @@ public:
     // Evaluates the compiled expression on the host's record: true only when
     // the value is Boolean True. Evaluation failures are raised.
     virtual bool EvaluateAsBoolean() = 0;
+    // The same answer for these record bytes (deletion flag first, nullptr
+    // for none) read with this trimming, as if the host held them: the
+    // table's visibility test hands over the record it tests.
+    virtual bool PassesRecord(const unsigned char* record, bool trimCType) = 0;
 };
 
 // Creates the expression object for a table.
