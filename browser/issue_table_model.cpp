@@ -267,6 +267,10 @@ void IssueTableModel::narrowRows() {
     if (!narrowing_) {
         return;
     }
+    if (const std::vector<std::uint64_t>* bits = narrowing_->bits()) {
+        narrowed_.assignIntersection(visible_, *bits);
+        return;
+    }
     narrowed_.reset(table_.Active() ? table_.RecordCount() : 0);
     visible_.forEach([this](std::uint32_t recno) {
         if (narrowing_->shows(recno)) {

@@ -4,6 +4,7 @@
 #include "engine/dbf_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -17,9 +18,25 @@ namespace quorvel::browser {
 
 namespace {
 
-// Bytes a letter's two cases differ by in ASCII and in the Latin code pages.
-constexpr std::uint8_t kCaseBit = 0x20;
 constexpr std::uint8_t kBlank = ' ';
+
+// How often a folded byte stands in text, roughly: letters by their
+// frequency in English and the languages near it, then digits, then anything
+// else, which is rarest. The blank, which fills fields, is the commonest.
+int rarity(std::uint8_t folded) {
+    static constexpr std::string_view kByFrequency = "etaoinsrhldcumfpgwybvkxjqz";
+    if (folded == kBlank) {
+        return -1;
+    }
+    const auto at = kByFrequency.find(static_cast<char>(folded));
+    if (at != std::string_view::npos) {
+        return static_cast<int>(at);
+    }
+    if (folded >= '0' && folded <= '9') {
+        return static_cast<int>(kByFrequency.size()) + 1;
+    }
+    return static_cast<int>(kByFrequency.size()) + 2;
+}
 
 std::uint32_t recordLengthOf(const engine::TDbfTable& table) {
     std::uint32_t length = 1;
@@ -42,38 +59,27 @@ std::string_view trimmedField(const unsigned char* record, FieldSpan span) {
     return {reinterpret_cast<const char*>(record + span.offset), width};
 }
 
-// How often a byte stands in text, roughly: letters by their frequency in
-// English and the languages near it, then digits, then anything else, which
-// is rarest. The blank, which fills fields, is the commonest of all.
-int rarity(std::uint8_t folded) {
-    static constexpr std::string_view kByFrequency = "etaoinsrhldcumfpgwybvkxjqz";
-    if (folded == kBlank) {
-        return -1;
-    }
-    const auto at = kByFrequency.find(static_cast<char>(folded));
-    if (at != std::string_view::npos) {
-        return static_cast<int>(at);
-    }
-    if (folded >= '0' && folded <= '9') {
-        return static_cast<int>(kByFrequency.size()) + 1;
-    }
-    return static_cast<int>(kByFrequency.size()) + 2;
-}
+// The places where a word may start: two of its bytes, at `firstAt` and
+// `secondAt` from the start, both among their probes. Two bytes at a
+// distance rule out nearly every other place, so that few are compared byte
+// by byte (the filter of Wojciech Mula's SIMD substring search); the word's
+// bytes with the fewest probes are taken, rare letters first.
+struct WordEnds {
+    const ProbeSet& first;
+    const ProbeSet& second;
+    std::uint32_t firstAt;
+    std::uint32_t secondAt;
+};
 
-// Calls found(at) for each byte in [from, to) of `bytes` that, set by
-// kCaseBit, equals one of the probes, in order, until found gives true.
+// Calls found(at) for each start `at` in [from, to) that WordEnds lets
+// through, in order, until found gives true; byte by byte.
 template <typename Found>
-bool forEachProbedScalar(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
-                         const std::uint8_t* probes, int probeCount, Found&& found) {
+bool forEachStartScalar(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
+                        const WordEnds& ends, Found&& found) {
     for (std::uint32_t at = from; at < to; ++at) {
-        const std::uint8_t set = bytes[at] | kCaseBit;
-        for (int p = 0; p < probeCount; ++p) {
-            if (set == probes[p]) {
-                if (found(at)) {
-                    return true;
-                }
-                break;
-            }
+        if (ends.first.holds(bytes[at + ends.firstAt]) &&
+            ends.second.holds(bytes[at + ends.secondAt]) && found(at)) {
+            return true;
         }
     }
     return false;
@@ -81,36 +87,258 @@ bool forEachProbedScalar(const unsigned char* bytes, std::uint32_t from, std::ui
 
 #ifdef QUORVEL_SEARCH_X86
 
-// The probed scan 16 bytes at a time.
+// 16 bytes at a time, which every x86-64 processor can.
 template <typename Found>
-bool forEachProbedSse2(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
-                       const std::uint8_t* probes, int probeCount, Found&& found) {
-    const __m128i caseBit = _mm_set1_epi8(static_cast<char>(kCaseBit));
-    __m128i wanted[8];
-    for (int p = 0; p < probeCount; ++p) {
-        wanted[p] = _mm_set1_epi8(static_cast<char>(probes[p]));
-    }
+bool forEachStartSse2(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
+                      const WordEnds& ends, Found&& found) {
+    const __m128i caseBit = _mm_set1_epi8(static_cast<char>(ProbeSet::kCaseBit));
+    const auto matching = [&](const ProbeSet& probes, const unsigned char* at) {
+        const __m128i chunk =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), caseBit);
+        __m128i hits = _mm_setzero_si128();
+        for (int p = 0; p < probes.count; ++p) {
+            hits = _mm_or_si128(
+                hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(probes.values[p]))));
+        }
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+    };
     std::uint32_t at = from;
     for (; at + 16 <= to; at += 16) {
-        const __m128i chunk =
-            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), caseBit);
-        __m128i hits = _mm_cmpeq_epi8(chunk, wanted[0]);
-        for (int p = 1; p < probeCount; ++p) {
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, wanted[p]));
+        std::uint32_t mask = matching(ends.first, bytes + at + ends.firstAt);
+        if (mask != 0) {
+            mask &= matching(ends.second, bytes + at + ends.secondAt);
         }
-        for (auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits)); mask != 0;
-             mask &= mask - 1) {
+        for (; mask != 0; mask &= mask - 1) {
             if (found(at + static_cast<std::uint32_t>(std::countr_zero(mask)))) {
                 return true;
             }
         }
     }
-    return forEachProbedScalar(bytes, at, to, probes, probeCount, found);
+    return forEachStartScalar(bytes, at, to, ends, found);
+}
+
+// The bytes of `chunk` equal to one of the first `count` (at least two)
+// probes.
+template <bool Many>
+__attribute__((target("avx2"), always_inline)) inline __m256i probedAvx2(__m256i chunk,
+                                                                         const __m256i* probes,
+                                                                         int count) {
+    __m256i hits =
+        _mm256_or_si256(_mm256_cmpeq_epi8(chunk, probes[0]), _mm256_cmpeq_epi8(chunk, probes[1]));
+    if constexpr (Many) {
+        for (int p = 2; p < count; ++p) {
+            hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(chunk, probes[p]));
+        }
+    }
+    return hits;
+}
+
+template <bool Many>
+__attribute__((target("avx512bw"), always_inline)) inline __mmask64 probedAvx512(
+    __m512i chunk, const __m512i* probes, int count) {
+    __mmask64 hits =
+        _mm512_cmpeq_epi8_mask(chunk, probes[0]) | _mm512_cmpeq_epi8_mask(chunk, probes[1]);
+    if constexpr (Many) {
+        for (int p = 2; p < count; ++p) {
+            hits |= _mm512_cmpeq_epi8_mask(chunk, probes[p]);
+        }
+    }
+    return hits;
+}
+
+// 32 bytes at a time, where the processor has AVX2. A byte with one or two
+// probes (most letters) is compared with two, whatever their number, so the
+// loop has no loop of its own; more go through the probes one by one.
+template <bool ManyFirst, bool ManySecond, typename Found>
+__attribute__((target("avx2"))) bool forEachStartAvx2(const unsigned char* bytes,
+                                                      std::uint32_t from, std::uint32_t to,
+                                                      const WordEnds& ends, Found&& found) {
+    const __m256i caseBit = _mm256_set1_epi8(static_cast<char>(ProbeSet::kCaseBit));
+    const int firstCount = ends.first.count;
+    const int secondCount = ends.second.count;
+    const std::uint32_t firstAt = ends.firstAt;
+    const std::uint32_t secondAt = ends.secondAt;
+    __m256i first[ProbeSet::kMost];
+    __m256i second[ProbeSet::kMost];
+    // Only the probes compared with: setting up all of them for each record
+    // costs as much as looking through it.
+    for (int p = 0; p < std::max({2, firstCount, secondCount}); ++p) {
+        first[p] =
+            _mm256_set1_epi8(static_cast<char>(ends.first.values[std::min(p, firstCount - 1)]));
+        second[p] =
+            _mm256_set1_epi8(static_cast<char>(ends.second.values[std::min(p, secondCount - 1)]));
+    }
+    // The last chunk ends where the starts end, over bytes looked at
+    // already, whose starts it leaves out: no byte is looked at one by one.
+    std::uint32_t at = from;
+    while (at < to && to - from >= 32) {
+        const std::uint32_t base = at + 32 <= to ? at : to - 32;
+        const __m256i one = _mm256_or_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + base + firstAt)), caseBit);
+        const __m256i two = _mm256_or_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + base + secondAt)), caseBit);
+        const __m256i both = _mm256_and_si256(probedAvx2<ManyFirst>(one, first, firstCount),
+                                              probedAvx2<ManySecond>(two, second, secondCount));
+        auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
+        mask &= ~std::uint32_t{0} << (at - base);
+        at = base + 32;
+        for (; mask != 0; mask &= mask - 1) {
+            if (found(base + static_cast<std::uint32_t>(std::countr_zero(mask)))) {
+                return true;
+            }
+        }
+    }
+    // Too few starts for one chunk.
+    return at < to && forEachStartSse2(bytes, at, to, ends, found);
+}
+
+// 64 bytes at a time, where the processor has AVX-512BW: a record is then
+// looked through in about the time it takes to read it. Probes as for AVX2.
+template <bool ManyFirst, bool ManySecond, typename Found>
+__attribute__((target("avx512bw"))) bool forEachStartAvx512(const unsigned char* bytes,
+                                                            std::uint32_t from, std::uint32_t to,
+                                                            const WordEnds& ends, Found&& found) {
+    const __m512i caseBit = _mm512_set1_epi8(static_cast<char>(ProbeSet::kCaseBit));
+    const int firstCount = ends.first.count;
+    const int secondCount = ends.second.count;
+    const std::uint32_t firstAt = ends.firstAt;
+    const std::uint32_t secondAt = ends.secondAt;
+    __m512i first[ProbeSet::kMost];
+    __m512i second[ProbeSet::kMost];
+    // Only the probes compared with: setting up all of them for each record
+    // costs as much as looking through it.
+    for (int p = 0; p < std::max({2, firstCount, secondCount}); ++p) {
+        first[p] =
+            _mm512_set1_epi8(static_cast<char>(ends.first.values[std::min(p, firstCount - 1)]));
+        second[p] =
+            _mm512_set1_epi8(static_cast<char>(ends.second.values[std::min(p, secondCount - 1)]));
+    }
+    std::uint32_t at = from;
+    while (at < to && to - from >= 64) {
+        const std::uint32_t base = at + 64 <= to ? at : to - 64;
+        const __m512i one = _mm512_or_si512(_mm512_loadu_si512(bytes + base + firstAt), caseBit);
+        const __m512i two = _mm512_or_si512(_mm512_loadu_si512(bytes + base + secondAt), caseBit);
+        auto mask = static_cast<std::uint64_t>(probedAvx512<ManyFirst>(one, first, firstCount) &
+                                               probedAvx512<ManySecond>(two, second, secondCount));
+        mask &= ~std::uint64_t{0} << (at - base);
+        at = base + 64;
+        for (; mask != 0; mask &= mask - 1) {
+            if (found(base + static_cast<std::uint32_t>(std::countr_zero(mask)))) {
+                return true;
+            }
+        }
+    }
+    return at < to && forEachStartSse2(bytes, at, to, ends, found);
+}
+
+enum class VectorWidth { Sse2, Avx2, Avx512 };
+
+VectorWidth processorWidth() {
+    static const VectorWidth width = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512bw")) {
+            return VectorWidth::Avx512;
+        }
+        return __builtin_cpu_supports("avx2") ? VectorWidth::Avx2 : VectorWidth::Sse2;
+    }();
+    return width;
+}
+
+std::atomic<int> vectorLimit{64};
+
+VectorWidth usedWidth() {
+    const int limit = vectorLimit.load(std::memory_order_relaxed);
+    const VectorWidth widest = processorWidth();
+    if (limit >= 64) {
+        return widest;
+    }
+    if (limit >= 32) {
+        return widest == VectorWidth::Sse2 ? VectorWidth::Sse2 : VectorWidth::Avx2;
+    }
+    return VectorWidth::Sse2;
 }
 
 #endif
 
+// forEachStartScalar as wide at a time as the processor compares.
+template <typename Found>
+bool forEachStart(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
+                  const WordEnds& ends, Found&& found) {
+#ifdef QUORVEL_SEARCH_X86
+    // One or two probes, as most letters have, are compared with no loop.
+    const int shape = (ends.first.count > 2 ? 2 : 0) + (ends.second.count > 2 ? 1 : 0);
+    switch (usedWidth()) {
+        case VectorWidth::Avx512:
+            switch (shape) {
+                case 0:
+                    return forEachStartAvx512<false, false>(bytes, from, to, ends, found);
+                case 1:
+                    return forEachStartAvx512<false, true>(bytes, from, to, ends, found);
+                case 2:
+                    return forEachStartAvx512<true, false>(bytes, from, to, ends, found);
+                default:
+                    return forEachStartAvx512<true, true>(bytes, from, to, ends, found);
+            }
+        case VectorWidth::Avx2:
+            switch (shape) {
+                case 0:
+                    return forEachStartAvx2<false, false>(bytes, from, to, ends, found);
+                case 1:
+                    return forEachStartAvx2<false, true>(bytes, from, to, ends, found);
+                case 2:
+                    return forEachStartAvx2<true, false>(bytes, from, to, ends, found);
+                default:
+                    return forEachStartAvx2<true, true>(bytes, from, to, ends, found);
+            }
+        case VectorWidth::Sse2:
+            break;
+    }
+    return forEachStartSse2(bytes, from, to, ends, found);
+#else
+    return forEachStartScalar(bytes, from, to, ends, found);
+#endif
+}
+
 }  // namespace
+
+int searchVectorBytes() {
+#ifdef QUORVEL_SEARCH_X86
+    switch (usedWidth()) {
+        case VectorWidth::Avx512:
+            return 64;
+        case VectorWidth::Avx2:
+            return 32;
+        case VectorWidth::Sse2:
+            break;
+    }
+    return 16;
+#else
+    return 1;
+#endif
+}
+
+void limitSearchVectorBytes(int bytes) {
+#ifdef QUORVEL_SEARCH_X86
+    vectorLimit.store(bytes, std::memory_order_relaxed);
+#else
+    static_cast<void>(bytes);
+#endif
+}
+
+// ---- probes ---------------------------------------------------------------------
+
+void ProbeSet::add(std::uint8_t byte) {
+    const auto value = static_cast<std::uint8_t>(byte | kCaseBit);
+    const auto end = values.begin() + count;
+    if (std::find(values.begin(), end, value) != end) {
+        return;
+    }
+    if (count == kMost) {
+        complete = false;
+    } else {
+        values[static_cast<std::size_t>(count++)] = value;
+    }
+}
 
 // ---- fields -------------------------------------------------------------------
 
@@ -163,33 +391,48 @@ SearchWords::SearchWords(std::vector<std::string> words, const TextFolding& fold
         Word word;
         word.folded = std::move(folded);
         if (folding_.singleByte) {
-            for (std::size_t i = 1; i < word.folded.size(); ++i) {
-                if (rarity(static_cast<std::uint8_t>(word.folded[i])) >
-                    rarity(static_cast<std::uint8_t>(word.folded[word.anchor]))) {
-                    word.anchor = i;
-                }
-            }
-            const auto anchor = static_cast<std::uint8_t>(word.folded[word.anchor]);
-            word.probed = true;
-            for (int b = 0; b < 256; ++b) {
-                if (folding_.folded[static_cast<std::size_t>(b)] != anchor) {
-                    continue;
-                }
-                word.anchorBytes[static_cast<std::size_t>(b)] = true;
-                const auto probe = static_cast<std::uint8_t>(b | kCaseBit);
-                const auto end = word.probes.begin() + word.probeCount;
-                if (std::find(word.probes.begin(), end, probe) != end) {
-                    continue;
-                }
-                if (word.probeCount == static_cast<int>(word.probes.size())) {
-                    word.probed = false;
-                } else {
-                    word.probes[static_cast<std::size_t>(word.probeCount++)] = probe;
-                }
-            }
+            choosePlacesLookedAt(word);
         }
         words_.push_back(std::move(word));
     }
+}
+
+void SearchWords::choosePlacesLookedAt(Word& word) const {
+    std::vector<ProbeSet> probes(word.folded.size());
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<std::uint8_t>(b);
+        for (std::size_t i = 0; i < word.folded.size(); ++i) {
+            if (folding_.folded[byte] == static_cast<std::uint8_t>(word.folded[i])) {
+                probes[i].add(byte);
+            }
+        }
+    }
+    // Fewer probes first, then the rarer letter; the second place as far from
+    // the first as such a byte stands, so that the two rarely meet by chance.
+    const auto cost = [&](std::size_t i) {
+        return probes[i].count * 64 - rarity(static_cast<std::uint8_t>(word.folded[i]));
+    };
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < probes.size(); ++i) {
+        if (cost(i) < cost(first)) {
+            first = i;
+        }
+    }
+    std::size_t second = first;
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+        if (i == first) {
+            continue;
+        }
+        const auto distance = [&](std::size_t j) { return j > first ? j - first : first - j; };
+        if (second == first || probes[i].count < probes[second].count ||
+            (probes[i].count == probes[second].count && distance(i) > distance(second))) {
+            second = i;
+        }
+    }
+    word.first = probes[first];
+    word.second = probes[second];
+    word.firstAt = static_cast<std::uint32_t>(first);
+    word.secondAt = static_cast<std::uint32_t>(second);
 }
 
 std::uint64_t SearchWords::all() const {
@@ -211,11 +454,10 @@ std::uint64_t SearchWords::occurringIn(const unsigned char* record, const Search
 }
 
 bool SearchWords::standsAt(const Word& word, const unsigned char* record,
-                           const SearchedFields& fields, std::uint32_t anchorAt) const {
-    const std::uint32_t start = anchorAt - static_cast<std::uint32_t>(word.anchor);
+                           const SearchedFields& fields, std::uint32_t start) const {
     const auto length = static_cast<std::uint32_t>(word.folded.size());
     const std::uint32_t fieldEnd = fields.fieldEndAt(start);
-    if (fieldEnd == 0 || start + length > fieldEnd || !word.anchorBytes[record[anchorAt]]) {
+    if (fieldEnd == 0 || start + length > fieldEnd) {
         return false;
     }
     for (std::uint32_t k = 0; k < length; ++k) {
@@ -232,11 +474,11 @@ bool SearchWords::occurs(const Word& word, const unsigned char* record,
     if (fields.end() - fields.begin() < length) {
         return false;
     }
-    // Places of the anchor such that the whole word lies within the fields.
-    const std::uint32_t from = fields.begin() + static_cast<std::uint32_t>(word.anchor);
-    const std::uint32_t to = fields.end() - length + static_cast<std::uint32_t>(word.anchor) + 1;
+    // Starts such that the whole word lies within the fields' bytes.
+    const std::uint32_t from = fields.begin();
+    const std::uint32_t to = fields.end() - length + 1;
     const auto found = [&](std::uint32_t at) { return standsAt(word, record, fields, at); };
-    if (!word.probed) {
+    if (!word.first.complete || !word.second.complete) {
         for (std::uint32_t at = from; at < to; ++at) {
             if (found(at)) {
                 return true;
@@ -244,11 +486,8 @@ bool SearchWords::occurs(const Word& word, const unsigned char* record,
         }
         return false;
     }
-#ifdef QUORVEL_SEARCH_X86
-    return forEachProbedSse2(record, from, to, word.probes.data(), word.probeCount, found);
-#else
-    return forEachProbedScalar(record, from, to, word.probes.data(), word.probeCount, found);
-#endif
+    return forEachStart(record, from, to,
+                        WordEnds{word.first, word.second, word.firstAt, word.secondAt}, found);
 }
 
 bool SearchWords::occursDecoded(const Word& word, const unsigned char* record,

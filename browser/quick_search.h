@@ -18,6 +18,12 @@ class TDbfTable;
 
 namespace quorvel::browser {
 
+// How many bytes of a record the scan for words compares at once: the
+// processor's widest (64 with AVX-512, 32 with AVX2, else 16), unless
+// limited. Tests limit it to run each width the processor has.
+int searchVectorBytes();
+void limitSearchVectorBytes(int bytes);
+
 // Where in a record a text field's bytes lie: its offset (the deletion flag
 // is byte 0) and width.
 struct FieldSpan {
@@ -48,9 +54,35 @@ class SearchedFields {
     std::uint32_t end_ = 0;
 };
 
-// Every character field of a table, and its SUBJECT and DETAILS by position.
+// Every character field of a table, and fields of a table by position.
 SearchedFields characterFields(const engine::TDbfTable& table);
 SearchedFields fieldsAt(const engine::TDbfTable& table, std::initializer_list<int> positions);
+
+// Bytes that may stand where a folded byte of a word is looked for in a
+// record: every byte that folds to it, set by kCaseBit (which a letter's two
+// cases differ by in ASCII and the Latin code pages), so that one comparison
+// finds a letter in either case. A record byte set so that equals one of the
+// values may be the word's byte; comparing the whole word through the
+// folding table decides.
+struct ProbeSet {
+    static constexpr std::uint8_t kCaseBit = 0x20;
+    static constexpr int kMost = 8;
+    std::array<std::uint8_t, kMost> values{};
+    int count = 0;
+    // Whether every byte that folds to it is among the values.
+    bool complete = true;
+
+    void add(std::uint8_t byte);
+    bool holds(std::uint8_t byte) const {
+        const auto value = static_cast<std::uint8_t>(byte | kCaseBit);
+        for (int i = 0; i < count; ++i) {
+            if (values[static_cast<std::size_t>(i)] == value) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
 
 // The words of a quick search, folded as the table's text is (TextFolding),
 // and how they are found in records: a word occurs in a record when it
@@ -76,23 +108,18 @@ class SearchWords {
   private:
     struct Word {
         std::string folded;
-        // The byte the scan looks for first: the word's rarest, so that few
-        // places of a record are compared byte by byte.
-        std::size_t anchor = 0;
-        // Bytes that fold to the anchor, set to 0x20 (which a letter's case
-        // differs by): a record byte set so that equals one of them may be
-        // the anchor.
-        std::array<std::uint8_t, 8> probes{};
-        int probeCount = 0;
-        // Whether every byte that folds to the anchor is among the probes;
-        // else the scan tests each byte on its own.
-        bool probed = false;
-        std::array<bool, 256> anchorBytes{};
+        // Two bytes of the word that the scan of a record looks for first, at
+        // these places from the word's start, and what they may be there.
+        ProbeSet first;
+        ProbeSet second;
+        std::uint32_t firstAt = 0;
+        std::uint32_t secondAt = 0;
     };
 
+    void choosePlacesLookedAt(Word& word) const;
     bool occurs(const Word& word, const unsigned char* record, const SearchedFields& fields) const;
     bool standsAt(const Word& word, const unsigned char* record, const SearchedFields& fields,
-                  std::uint32_t anchorAt) const;
+                  std::uint32_t start) const;
     bool occursDecoded(const Word& word, const unsigned char* record,
                        const SearchedFields& fields) const;
 
@@ -114,6 +141,7 @@ class SearchMatches : public RowNarrowing {
     SearchMatches(engine::TDbfTable& mainIssues, engine::TDbfTable* subIssues, SearchWords words);
 
     bool shows(std::uint32_t recno) const override;
+    const std::vector<std::uint64_t>* bits() const override { return &bits_; }
     void recordWritten(std::uint32_t recno, std::string_view record) override;
     // How many records were found, among them deleted ones written since.
     std::uint32_t count() const { return count_; }

@@ -19,6 +19,18 @@ void VisibleRows::reset(std::uint32_t recordCount) {
     size_ = 0;
 }
 
+void VisibleRows::assignIntersection(const VisibleRows& rows,
+                                     const std::vector<std::uint64_t>& bits) {
+    words_.resize(rows.words_.size());
+    before_.assign(rows.before_.size(), 0);
+    size_ = 0;
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        words_[w] = w < bits.size() ? rows.words_[w] & bits[w] : 0;
+        size_ += static_cast<std::uint32_t>(std::popcount(words_[w]));
+    }
+    recount(0);
+}
+
 void VisibleRows::ensureRoom(std::uint32_t recno) {
     const std::size_t word = (recno - 1) / kWordBits;
     if (word < words_.size()) {

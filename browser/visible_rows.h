@@ -29,6 +29,10 @@ class VisibleRows {
     // The row of record recno when it is shown, or the row it would take.
     std::uint32_t rowOf(std::uint32_t recno) const;
 
+    // Makes the set the records of `rows` that are also in `bits` (one bit
+    // per record, as the set keeps them).
+    void assignIntersection(const VisibleRows& rows, const std::vector<std::uint64_t>& bits);
+
     // Calls visit(recno) for every record shown, in file order.
     template <typename Visit>
     void forEach(Visit&& visit) const {

@@ -14,16 +14,18 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace quorvel::browser {
 namespace {
 
 // A record of three fields: A (text, 10 bytes at 1), a date (8 bytes at 11,
-// not searched) and B (text, 30 bytes at 19).
+// not searched) and B (text, 150 bytes at 19): long enough for the scan's
+// widest chunks and for a last chunk over bytes looked at already.
 constexpr FieldSpan kFieldA{1, 10};
 constexpr FieldSpan kDate{11, 8};
-constexpr FieldSpan kFieldB{19, 30};
-constexpr std::uint32_t kRecordLength = 49;
+constexpr FieldSpan kFieldB{19, 150};
+constexpr std::uint32_t kRecordLength = 169;
 
 struct Case {
     const char* name;
@@ -33,11 +35,16 @@ struct Case {
     const char* fieldB;
     const char* typed;
     bool found;
+    // Blanks before field B's text, which move it along the chunks.
+    std::uint32_t indentB = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
+
+// A case and the widest chunk the scan may compare, in bytes.
+using CaseAtWidth = std::tuple<Case, int>;
 
 std::string recordOf(const Case& c, const store::TextCodec& codec) {
     std::string record(kRecordLength, ' ');
@@ -48,14 +55,18 @@ std::string recordOf(const Case& c, const store::TextCodec& codec) {
     };
     put(kFieldA, c.fieldA);
     put(kDate, c.date);
-    put(kFieldB, c.fieldB);
+    put({kFieldB.offset + c.indentB, kFieldB.width - c.indentB}, c.fieldB);
     return record;
 }
 
-class WordsInRecord : public ::testing::TestWithParam<Case> {};
+class WordsInRecord : public ::testing::TestWithParam<CaseAtWidth> {
+  protected:
+    void TearDown() override { limitSearchVectorBytes(64); }
+};
 
 TEST_P(WordsInRecord, AreFoundWithinOneSearchedField) {
-    const Case& c = GetParam();
+    const auto& [c, width] = GetParam();
+    limitSearchVectorBytes(width);
     const store::TextCodec codec{QString::fromLatin1(c.codePage)};
     const TextFolding folding = textFoldingFor(codec);
     const SearchWords words(foldedWords(QString::fromUtf8(c.typed), folding), folding);
@@ -65,40 +76,50 @@ TEST_P(WordsInRecord, AreFoundWithinOneSearchedField) {
     EXPECT_EQ(words.occurringIn(bytes, fields, words.all()) == words.all(), c.found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    QuickSearch, WordsInRecord,
-    ::testing::Values(
-        Case{"same letters", "CP1252", "Crash", "", "", "Crash", true},
-        Case{"typed in capitals", "CP1252", "crash", "", "", "CRASH", true},
-        Case{"record in capitals", "CP1252", "", "", "PROGRAM CRASH", "crash", true},
-        Case{"inside a word", "CP1252", "", "", "Crashes on save", "ash", true},
-        Case{"accents in the record", "CP1252", "", "", "Crème brûlée", "creme brulee", true},
-        Case{"accents typed", "CP1252", "Creme", "", "", "CRÈME", true},
-        Case{"cedilla and capital", "CP1252", "", "", "FAÇADE", "facade", true},
-        Case{"words in two fields", "CP1252", "Login", "", "fails on save", "login save", true},
-        Case{"words in any order", "CP1252", "Login", "", "fails on save", "save LOGIN", true},
-        Case{"one word missing", "CP1252", "Login", "", "fails on save", "login print", false},
-        Case{"no word there", "CP1252", "Login", "", "fails", "printer", false},
-        Case{"across two fields", "CP1252", "abcdefghij", "", "klm", "jk", false},
-        Case{"across the end of a field", "CP1252", "abcdefghij", "", "", "ijk", false},
-        Case{"in a field not searched", "CP1252", "", "20240101", "", "2024", false},
-        Case{"at the end of the last field", "CP1252", "", "", "123456789012345678901234567xyz",
-             "XYZ", true},
-        Case{"longer than any field", "CP1252", "", "", "short",
-             "abcdefghijklmnopqrstuvwxyzabcdefghij", false},
-        Case{"a word given twice", "CP1252", "Crash", "", "", "crash CRASH", true},
-        Case{"blanks and tabs between words", "CP1252", "Login", "", "save", "  login\tsave  ",
-             true},
-        Case{"Cyrillic", "CP1251", "Ошибка", "", "", "ошибка", true},
-        Case{"Greek with accents", "CP1253", "", "", "Άλφα ΒΉΤΑ", "αλφα βητα", true},
-        Case{"several bytes a character", "UTF-8", "", "", "Crème brûlée", "CREME BRÛLÉE", true},
-        Case{"several bytes a character, missing", "UTF-8", "", "", "Crème", "crumble", false}),
-    [](const ::testing::TestParamInfo<Case>& info) {
-        std::string name = info.param.name;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+const Case kCases[] = {
+    Case{"same letters", "CP1252", "Crash", "", "", "Crash", true},
+    Case{"typed in capitals", "CP1252", "crash", "", "", "CRASH", true},
+    Case{"record in capitals", "CP1252", "", "", "PROGRAM CRASH", "crash", true},
+    Case{"inside a word", "CP1252", "", "", "Crashes on save", "ash", true},
+    Case{"accents in the record", "CP1252", "", "", "Crème brûlée", "creme brulee", true},
+    Case{"accents typed", "CP1252", "Creme", "", "", "CRÈME", true},
+    Case{"cedilla and capital", "CP1252", "", "", "FAÇADE", "facade", true},
+    Case{"words in two fields", "CP1252", "Login", "", "fails on save", "login save", true},
+    Case{"words in any order", "CP1252", "Login", "", "fails on save", "save LOGIN", true},
+    Case{"one word missing", "CP1252", "Login", "", "fails on save", "login print", false},
+    Case{"no word there", "CP1252", "Login", "", "fails", "printer", false},
+    Case{"across two fields", "CP1252", "abcdefghij", "", "klm", "jk", false},
+    Case{"across the end of a field", "CP1252", "abcdefghij", "", "", "ijk", false},
+    Case{"in a field not searched", "CP1252", "", "20240101", "", "2024", false},
+    Case{"at the end of the last field", "CP1252", "", "", "123456789012345678901234567xyz", "XYZ",
+         true, 120},
+    Case{"longer than any field", "CP1252", "", "", "short", "abcdefghijklmnopqrstuvwxyzabcdefghij",
+         false},
+    Case{"a word given twice", "CP1252", "Crash", "", "", "crash CRASH", true},
+    Case{"blanks and tabs between words", "CP1252", "Login", "", "save", "  login\tsave  ", true},
+    Case{"Cyrillic", "CP1251", "Ошибка", "", "", "ошибка", true},
+    Case{"Greek with accents", "CP1253", "", "", "Άλφα ΒΉΤΑ", "αλφα βητα", true},
+    Case{"several bytes a character", "UTF-8", "", "", "Crème brûlée", "CREME BRÛLÉE", true},
+    Case{"several bytes a character, missing", "UTF-8", "", "", "Crème", "crumble", false},
+    Case{"at the start of a long field", "CP1252", "", "", "crash", "crash", true, 0},
+    Case{"across the first chunk's end", "CP1252", "", "", "crash", "crash", true, 13},
+    Case{"across the second chunk's end", "CP1252", "", "", "crash", "crash", true, 43},
+    Case{"in the last chunk", "CP1252", "", "", "crash", "crash", true, 120},
+    Case{"at the end of a long field", "CP1252", "", "", "crash", "crash", true, 145},
+    Case{"cut off by a long field's end", "CP1252", "", "", "crash", "crash", false, 146},
+    Case{"many accented forms", "CP1252", "", "", "ÉTÉ À L'ÎLE", "ete a l'ile", true, 70},
+};
+
+INSTANTIATE_TEST_SUITE_P(QuickSearch, WordsInRecord,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(16, 32, 64)),
+                         [](const ::testing::TestParamInfo<CaseAtWidth>& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
+                                 '_');
+                             return name + "_" + std::to_string(std::get<1>(info.param)) + "_bytes";
+                         });
 
 TEST(QuickSearchWords, AreSplitAtWhiteSpaceAndFoldedOnce) {
     const store::TextCodec codec;
