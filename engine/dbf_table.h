@@ -232,6 +232,11 @@ class TDbfTable : public ExprHost {
     // are, so a pending edit is not seen.
     void ScanVisibleRecords(
         const std::function<void(std::uint32_t recno, const unsigned char* record)>& visit);
+    // The same pass over every whole record of the file, deleted and
+    // filtered-out ones included (the deletion flag is the record's first
+    // byte): what is in the file, whatever the view shows.
+    void ScanAllRecords(
+        const std::function<void(std::uint32_t recno, const unsigned char* record)>& visit);
     std::vector<std::uint32_t> VisibleRecordNumbers();
     // Whether record recno exists and passes the visibility test.
     bool IsRecordVisible(std::uint32_t recno);
@@ -323,6 +328,9 @@ class TDbfTable : public ExprHost {
     // After writes: appends the end-of-file marker when the file ends with a
     // whole record that lacks it.
     void restoreEndOfFileMarker();
+    // The pass of ScanVisibleRecords and ScanAllRecords.
+    void scanRecords(const std::function<void(std::uint32_t, const unsigned char*)>& visit,
+                     bool visibleOnly);
 
     // fields
     std::string textOf(const unsigned char* record, int field) const;

@@ -63,6 +63,11 @@ void TDbfTable::Post() {
         postEdit();
     } else {
         postInsert();
+        if (shared_) {
+            // Others may have added records after the ones the cache held:
+            // the new record is found where it went, not after them.
+            cache_.loadAround(current_.recno);
+        }
     }
     const std::uint32_t recno = current_.recno;
     modified_ = false;

@@ -20,6 +20,16 @@ void TDbfTable::ScanVisible(const std::function<void(std::uint32_t)>& visit) {
 
 void TDbfTable::ScanVisibleRecords(
     const std::function<void(std::uint32_t, const unsigned char*)>& visit) {
+    scanRecords(visit, true);
+}
+
+void TDbfTable::ScanAllRecords(
+    const std::function<void(std::uint32_t, const unsigned char*)>& visit) {
+    scanRecords(visit, false);
+}
+
+void TDbfTable::scanRecords(const std::function<void(std::uint32_t, const unsigned char*)>& visit,
+                            bool visibleOnly) {
     checkActive();
     const std::uint32_t perBlock = std::max<std::uint32_t>(kScanBytes / recordLength_, 1);
     const std::size_t blockBytes = static_cast<std::size_t>(perBlock) * recordLength_;
@@ -37,8 +47,8 @@ void TDbfTable::ScanVisibleRecords(
     scanning_ = true;
     // Without a filter the test is the deletion flag alone, done here rather
     // than in a call per record.
-    const bool filterTest = filtered_;
-    const bool hideDeleted = setDeleted_;
+    const bool filterTest = visibleOnly && filtered_;
+    const bool hideDeleted = visibleOnly && setDeleted_;
     const std::uint32_t total = countRecords();
     for (std::uint32_t first = 1; first <= total;) {
         const std::uint32_t want = std::min(perBlock, total - first + 1);

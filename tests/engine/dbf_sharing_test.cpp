@@ -511,6 +511,9 @@ TEST_F(SharingTest, AnAppendWritesAtTheTrueEndWithTheHeaderReadAfresh) {
     table.SetEditText(0, "r11");
     table.Post();
     EXPECT_EQ(given, 11u);
+    // The cursor stands on the new record, not on the first of the others'.
+    EXPECT_EQ(table.RecNo(), 11);
+    EXPECT_EQ(table.GetEditText(0), "r11");
     const std::string bytes = readFile(path());
     EXPECT_EQ(getU32(bytes, 4), 11u);
     EXPECT_EQ(bytes.size(), 65u + 11 * 7 + 1);
