@@ -5,8 +5,15 @@
 // The exports run once more on a table of 10,000 issues: peak memory must not
 // grow with the number of records.
 //
-// Targets: every format within 10x the cp, CSV at least 3x faster than
+// Targets: every format within 5x the cp, CSV at least 3x faster than
 // ogr2ogr, peak memory independent of the record count.
+//
+// Every run writes a file that did not exist, as the cp does: replacing a
+// file makes the file system write the new one out at once (ext4's
+// auto_da_alloc) and free the old one, which is not the program's work. A
+// format's documents are removed once it is measured, so their pages do not
+// weigh on the formats after it; how a format fares then does not depend on
+// its place in the list.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -36,6 +43,7 @@ namespace {
 constexpr std::uint32_t kRecords = 100000;
 constexpr std::uint32_t kSmallRecords = 10000;
 constexpr int kRounds = 3;  // the best of three, on a shared machine
+constexpr double kTargetRatio = 5.0;
 
 struct Run {
     double seconds = 0;
@@ -67,9 +75,11 @@ Run runOnce(const std::vector<std::string>& arguments) {
     return run;
 }
 
-Run best(const std::vector<std::string>& arguments) {
+// The best of kRounds runs; `output` is removed before each of them.
+Run best(const std::vector<std::string>& arguments, const std::string& output) {
     Run result;
     for (int i = 0; i < kRounds; ++i) {
+        std::filesystem::remove(output);
         Run run = runOnce(arguments);
         if (!run.ok) {
             return run;
@@ -104,7 +114,9 @@ int main(int, char** argv) {
     std::printf("Table: %u main issues (every tenth deleted), %.1f MB\n", kRecords,
                 static_cast<double>(std::filesystem::file_size(table)) / 1e6);
 
-    const Run copy = best({findOnPath("cp"), table, (folder / "copy.dbf").string()});
+    const std::string copied = (folder / "copy.dbf").string();
+    const Run copy = best({findOnPath("cp"), table, copied}, copied);
+    std::filesystem::remove(copied);
     std::printf("%-28s %8.3f s  %7ld KiB peak\n", "cp", copy.seconds, copy.peakKiB);
     Run ogr;
     const std::string ogr2ogr = findOnPath("ogr2ogr");
@@ -112,9 +124,9 @@ int main(int, char** argv) {
         std::printf("%-28s skipped: GDAL is not installed\n", "ogr2ogr -f CSV");
     } else {
         const std::string out = (folder / "ogr.csv").string();
-        ogr = best(
-            {"/bin/sh", "-c",
-             "rm -f '" + out + "' && exec '" + ogr2ogr + "' -f CSV '" + out + "' '" + table + "'"});
+        ogr = best({"/bin/sh", "-c", "exec '" + ogr2ogr + "' -f CSV '" + out + "' '" + table + "'"},
+                   out);
+        std::filesystem::remove(out);
         std::printf("%-28s %8.3f s  %7ld KiB peak%s\n", "ogr2ogr -f CSV", ogr.seconds, ogr.peakKiB,
                     ogr.ok ? "" : "  (failed)");
     }
@@ -124,13 +136,15 @@ int main(int, char** argv) {
                 "peak 100k KiB", "peak 10k KiB");
     for (const exports::DocumentFormatInfo& info : exports::kDocumentFormats) {
         const std::string out = (folder / (std::string("out.") + info.toolName)).string();
-        const Run large = best({tool, "export", table, "--format", info.toolName, "--output", out});
+        const Run large =
+            best({tool, "export", table, "--format", info.toolName, "--output", out}, out);
         const Run little =
-            best({tool, "export", small, "--format", info.toolName, "--output", out});
+            best({tool, "export", small, "--format", info.toolName, "--output", out}, out);
+        std::filesystem::remove(out);
         const double ratio = large.seconds / copy.seconds;
         std::printf("%-28s %10.3f %9.1f %14ld %14ld%s\n", info.toolName, large.seconds, ratio,
                     large.peakKiB, little.peakKiB, large.ok && little.ok ? "" : "  (failed)");
-        met = met && large.ok && little.ok && ratio <= 10.0 &&
+        met = met && large.ok && little.ok && ratio <= kTargetRatio &&
               large.peakKiB <= little.peakKiB + little.peakKiB / 10;
         if (info.format == exports::DocumentFormat::csv && ogr.ok) {
             const double faster = ogr.seconds / large.seconds;

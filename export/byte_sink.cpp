@@ -1,5 +1,7 @@
 #include "export/byte_sink.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "export/export_errors.h"
@@ -37,8 +39,18 @@ void ByteSink::patch(std::uint64_t at, std::string_view bytes) {
 }
 
 void appendLittleEndian(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    // Appended at once: binary formats put several of these in every cell.
+    // The value's own bytes are its little-endian form on such a machine, and
+    // taking them whole spares the processor reading back single bytes.
+    const std::size_t count = static_cast<std::size_t>(std::clamp(bytes, 0, 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        char little[sizeof value];
+        std::memcpy(little, &value, sizeof value);
+        out.append(little, count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
     }
 }
 

@@ -9,7 +9,9 @@ namespace quorvel::exports {
 
 // Collects a document's bytes in a block of its own and hands the block to the
 // output stream whenever it fills, so writers may put one small piece at a
-// time. Raises EWriteError as soon as the stream refuses bytes.
+// time. Raises EWriteError as soon as the stream refuses bytes. The block is
+// large: documents run to several times their table's size, and the file
+// system takes large writes at a lower cost per byte.
 class ByteSink {
   public:
     explicit ByteSink(std::ostream& out);
@@ -35,13 +37,14 @@ class ByteSink {
     void flush();
 
   private:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kBlockSize = 1024 * 1024;
     std::ostream& out_;
     std::string buffer_;
     std::uint64_t flushed_ = 0;
 };
 
-// Little-endian integers and IEEE doubles of binary formats.
+// Little-endian integers (of at most 8 bytes) and IEEE doubles of binary
+// formats.
 void appendLittleEndian(std::string& out, std::uint64_t value, int bytes);
 void appendDouble(std::string& out, double value);
 

@@ -1,8 +1,7 @@
 #include <string>
 
-#include "engine/code_page.h"
 #include "export/byte_sink.h"
-#include "export/code_page_text.h"
+#include "export/document_encoder.h"
 #include "export/format_writers.h"
 
 namespace quorvel::exports {
@@ -14,29 +13,33 @@ constexpr char kLineEnd[] = "\r\n";
 // A DIF string value: quoted, its quotes doubled; a line break would end the
 // value's line, so line breaks and other control characters become blanks. A
 // tab is no separator in DIF and stays, so the value comes back as it was.
-std::string difString(engine::CodePage& encoder, std::string_view text) {
-    const std::string bytes = encoder.fromUtf8(text, kUnwritableCharacter);
-    std::string quoted = "\"";
+// Appended to out, with `bytes` as room for the encoded text.
+void appendDifString(DocumentEncoder& encoder, std::string_view text, std::string& bytes,
+                     std::string& out) {
+    bytes.clear();
+    encoder.append(text, bytes);
+    out += '"';
     for (char c : bytes) {
         if (c == '"') {
-            quoted += "\"\"";
+            out += "\"\"";
         } else if ((static_cast<unsigned char>(c) < ' ' && c != '\t') || c == 0x7F) {
-            quoted += ' ';
+            out += ' ';
         } else {
-            quoted += c;
+            out += c;
         }
     }
-    return quoted + "\"";
+    out += '"';
 }
 
 class DifWriter : public DocumentWriter {
   public:
-    DifWriter(std::ostream& out, int windowsCodePage)
-        : sink_(out), encoder_("CP" + std::to_string(windowsCodePage)) {}
+    DifWriter(std::ostream& out, int windowsCodePage) : sink_(out), encoder_(windowsCodePage) {}
 
     void begin(const std::vector<ExportColumn>& columns, const DocumentHeading& heading) override {
         columns_ = columns;
-        header("TABLE", 1, difString(encoder_, heading.title));
+        std::string title;
+        appendDifString(encoder_, heading.title, bytes_, title);
+        header("TABLE", 1, title);
         header("VECTORS", columns.size(), "\"\"");
         header("TUPLES", heading.recordCount + 1, "\"\"");
         header("DATA", 0, "\"\"");
@@ -86,14 +89,18 @@ class DifWriter : public DocumentWriter {
         sink_.write(kLineEnd);
     }
     void stringValue(std::string_view text) {
-        sink_.write("1,0");
-        sink_.write(kLineEnd);
-        sink_.write(difString(encoder_, text));
-        sink_.write(kLineEnd);
+        value_.assign("1,0");
+        value_ += kLineEnd;
+        appendDifString(encoder_, text, bytes_, value_);
+        value_ += kLineEnd;
+        sink_.write(value_);
     }
 
     ByteSink sink_;
-    engine::CodePage encoder_;
+    DocumentEncoder encoder_;
+    // Reused for every value, so that writing one allocates nothing.
+    std::string bytes_;
+    std::string value_;
     std::vector<ExportColumn> columns_;
 };
 

@@ -48,11 +48,35 @@ bool isWebAddress(std::string_view text) {
     return true;
 }
 
+// Whether a character is written as it is in content and attribute values.
+bool standsForItself(char c) {
+    switch (c) {
+        case '&':
+        case '<':
+        case '>':
+        case '"':
+        case '\'':
+            return false;
+        default:
+            return static_cast<unsigned char>(c) >= ' ' && c != 0x7F;
+    }
+}
+
 // Escapes text for element content and attribute values alike. Line breaks
 // become <br> in content; other control characters, which HTML cannot carry,
 // become U+FFFD.
 void appendEscaped(ByteSink& out, std::string_view text, bool content) {
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // A run of characters that stand for themselves goes out at once.
+        std::size_t plain = i;
+        while (plain < text.size() && standsForItself(text[plain])) {
+            ++plain;
+        }
+        if (plain > i) {
+            out.write(text.substr(i, plain - i));
+            i = plain - 1;
+            continue;
+        }
         const char c = text[i];
         switch (c) {
             case '&':

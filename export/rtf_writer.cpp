@@ -40,6 +40,11 @@ void appendUnicode(ByteSink& out, char32_t c) {
     }
 }
 
+// Printable ASCII other than the characters Rich Text gives a meaning.
+bool standsForItself(unsigned char byte) {
+    return byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '{' && byte != '}';
+}
+
 // Rich Text of UTF-8 text: its own control characters and every other
 // control character escaped, characters outside ASCII as \u with "?" for
 // readers without Unicode, line breaks as \line.
@@ -47,6 +52,16 @@ void appendEscaped(ByteSink& out, std::string_view text) {
     static const char kHex[] = "0123456789abcdef";
     std::size_t at = 0;
     while (at < text.size()) {
+        // A run of characters that stand for themselves goes out at once.
+        std::size_t plain = at;
+        while (plain < text.size() && standsForItself(static_cast<unsigned char>(text[plain]))) {
+            ++plain;
+        }
+        if (plain > at) {
+            out.write(text.substr(at, plain - at));
+            at = plain;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte >= 0x80) {
             appendUnicode(out, nextCodePoint(text, at));

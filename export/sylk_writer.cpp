@@ -50,6 +50,10 @@ class SylkWriter : public DocumentWriter {
              std::to_string(rows - 1) + " " + std::to_string(columns.size() - 1));
         line("F;W1 " + std::to_string(columns.size()) + " " +
              std::to_string(kExcelColumnWidthChars));
+        columnStarts_.clear();
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            columnStarts_.push_back(";X" + std::to_string(i + 1) + ";K");
+        }
         row_ = 1;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             std::string record = cellStart(i);
@@ -60,18 +64,22 @@ class SylkWriter : public DocumentWriter {
 
     void writeRecord(const ExportRecord& record) override {
         ++row_;
+        // The row's part of every cell's start, made once for the row.
+        rowStart_ = "C;Y" + std::to_string(row_);
         for (std::size_t i = 0; i < record.size(); ++i) {
             const ExportCell& cell = record[i];
             if (cell.null) {
                 continue;
             }
-            std::string text = cellStart(i);
+            text_.assign(rowStart_);
+            text_ += columnStarts_[i];
             if (columns_[i].kind == ValueKind::number) {
-                text += cell.text;
+                text_ += cell.text;
             } else {
-                appendSylkString(text, cell.text);
+                appendSylkString(text_, cell.text);
             }
-            line(text);
+            text_ += kLineEnd;
+            sink_.write(text_);
         }
     }
 
@@ -92,6 +100,12 @@ class SylkWriter : public DocumentWriter {
     ByteSink sink_;
     std::vector<ExportColumn> columns_;
     std::uint64_t row_ = 0;
+    // ";X", the column's number and ";K" for each column, and room for the
+    // row's start and one cell's line, reused so that a cell allocates
+    // nothing.
+    std::vector<std::string> columnStarts_;
+    std::string rowStart_;
+    std::string text_;
 };
 
 }  // namespace

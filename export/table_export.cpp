@@ -1,6 +1,7 @@
 #include "export/table_export.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/errors.h"
 #include "export/export_errors.h"
@@ -34,10 +35,52 @@ ValueKind kindOf(char fieldType) {
     }
 }
 
+// "yyyy.MM.dd." with digits written directly: one date per record and
+// date field adds up over a large table. Parts outside their digits (the
+// field's bytes are read without a digit test) go through printf's rules.
 void formatDate(const engine::DbfDate& d, std::string& out) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d.%02d.%02d.", d.year, d.month, d.day);
-    out.assign(text);
+    if (d.year < 0 || d.year > 9999 || d.month < 0 || d.month > 99 || d.day < 0 || d.day > 99) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d.%02d.%02d.", d.year, d.month, d.day);
+        out.assign(text);
+        return;
+    }
+    const char text[] = {static_cast<char>('0' + d.year / 1000),
+                         static_cast<char>('0' + d.year / 100 % 10),
+                         static_cast<char>('0' + d.year / 10 % 10),
+                         static_cast<char>('0' + d.year % 10),
+                         '.',
+                         static_cast<char>('0' + d.month / 10),
+                         static_cast<char>('0' + d.month % 10),
+                         '.',
+                         static_cast<char>('0' + d.day / 10),
+                         static_cast<char>('0' + d.day % 10),
+                         '.'};
+    out.assign(text, sizeof text);
+}
+
+// Text of the table's code page in UTF-8. Field text is mostly ASCII, which
+// a code page that keeps ASCII as it is gives back unchanged, so such a text
+// is taken whole instead of byte by byte.
+void appendUtf8(engine::CodePage& decoder, std::string_view bytes, std::string& out) {
+    if (decoder.singleByte() && decoder.asciiCompatible()) {
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+        std::size_t ascii = 0;
+        for (std::uint64_t word = 0; ascii + sizeof word <= bytes.size(); ascii += sizeof word) {
+            std::memcpy(&word, bytes.data() + ascii, sizeof word);
+            if ((word & kHighBits) != 0) {
+                break;
+            }
+        }
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
+            ++ascii;
+        }
+        out.append(bytes.substr(0, ascii));
+        bytes.remove_prefix(ascii);
+    }
+    if (!bytes.empty()) {
+        decoder.appendUtf8(bytes, out);
+    }
 }
 
 std::string_view trimmed(std::string_view bytes) {
@@ -50,10 +93,34 @@ std::string_view trimmed(std::string_view bytes) {
     return bytes;
 }
 
-// Fills cell from the field's bytes on the table's current record.
-void readCell(const engine::TDbfTable& table, int field, ValueKind kind, engine::CodePage& decoder,
+// Where a field's bytes lie in a record, looked up once for the walk rather
+// than for every value.
+struct FieldPlace {
+    int offset = 0;
+    int length = 0;
+};
+
+std::vector<FieldPlace> fieldPlaces(const engine::TDbfTable& table) {
+    std::vector<FieldPlace> places;
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        const engine::TDbfFieldDef& field = table.Fields(i);
+        places.push_back({field.Offset, field.len});
+    }
+    return places;
+}
+
+// A field's bytes in the record, as TDbfTable::FieldBytes gives them.
+std::string_view fieldBytes(const unsigned char* record, const FieldPlace& place) {
+    if (record == nullptr) {
+        return {};
+    }
+    return std::string_view(reinterpret_cast<const char*>(record + place.offset),
+                            static_cast<std::size_t>(place.length));
+}
+
+// Fills cell from a field's bytes.
+void readCell(std::string_view bytes, ValueKind kind, bool trimCType, engine::CodePage& decoder,
               ExportCell& cell) {
-    const std::string_view bytes = table.FieldBytes(field);
     const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     cell.null = true;
@@ -87,9 +154,9 @@ void readCell(const engine::TDbfTable& table, int field, ValueKind kind, engine:
             }
             return;
         case ValueKind::text:
-            if (auto value = engine::decodeCharField(raw, length, table.TrimCType())) {
+            if (auto value = engine::decodeCharField(raw, length, trimCType)) {
                 cell.null = false;
-                decoder.appendUtf8(*value, cell.text);
+                appendUtf8(decoder, *value, cell.text);
             }
             return;
     }
@@ -152,6 +219,7 @@ void exportTable(engine::TDbfTable& table, engine::CodePage& decoder, DocumentWr
     }
     writer.begin(columns, heading);
     ExportRecord record(columns.size());
+    const std::vector<FieldPlace> places = fieldPlaces(table);
     std::uint64_t written = 0;
     {
         WalkScope scope(table);
@@ -159,8 +227,12 @@ void exportTable(engine::TDbfTable& table, engine::CodePage& decoder, DocumentWr
             if (written == total) {
                 throw Exception("The table changed while it was exported");
             }
+            // The current record's bytes once, every field read from them.
+            const unsigned char* current = table.recordBytes();
+            const bool trimCType = table.TrimCType();
             for (std::size_t i = 0; i < columns.size(); ++i) {
-                readCell(table, static_cast<int>(i), columns[i].kind, decoder, record[i]);
+                readCell(fieldBytes(current, places[i]), columns[i].kind, trimCType, decoder,
+                         record[i]);
             }
             writer.writeRecord(record);
             ++written;

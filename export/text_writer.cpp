@@ -13,15 +13,24 @@ namespace {
 constexpr char kColumnGap = ' ';
 constexpr char kRule = '-';
 
+bool breaksColumns(char c) {
+    return static_cast<unsigned char>(c) < ' ' || c == 0x7F;
+}
+
 // One line of a column: line breaks, tabs and other control characters would
 // break the columns, so they become blanks.
-std::string oneLine(std::string_view text) {
-    std::string line(text);
+void assignOneLine(std::string& line, std::string_view text) {
+    line.assign(text);
     for (char& c : line) {
-        if (static_cast<unsigned char>(c) < ' ' || c == 0x7F) {
+        if (breaksColumns(c)) {
             c = ' ';
         }
     }
+}
+
+std::string oneLine(std::string_view text) {
+    std::string line;
+    assignOneLine(line, text);
     return line;
 }
 
@@ -78,24 +87,39 @@ class TextWriter : public DocumentWriter {
         if (i > 0) {
             sink_.put(kColumnGap);
         }
-        const std::string text = cutToWidth(oneLine(value), widths_[i]);
-        const std::size_t padding = widths_[i] - codePointCount(text);
+        assignOneLine(line_, value);
+        std::size_t count = codePointCount(line_);
+        if (count > widths_[i]) {
+            line_ = cutToWidth(line_, widths_[i]);
+            count = codePointCount(line_);
+        }
+        const std::size_t padding = widths_[i] - count;
         const bool last = i + 1 == columns_.size();
         if (columns_[i].rightAligned()) {
-            sink_.write(std::string(padding, ' '));
-            sink_.write(text);
+            pad(padding);
+            sink_.write(line_);
         } else {
-            sink_.write(text);
+            sink_.write(line_);
             if (!last) {
-                sink_.write(std::string(padding, ' '));
+                pad(padding);
             }
         }
+    }
+
+    void pad(std::size_t blanks) {
+        if (blanks > blanks_.size()) {
+            blanks_.resize(blanks, ' ');
+        }
+        sink_.write(std::string_view(blanks_).substr(0, blanks));
     }
 
     ByteSink sink_;
     std::vector<ExportColumn> columns_;
     std::vector<std::size_t> widths_;
     DocumentHeading heading_;
+    // A cell's line and the blanks that pad it, reused from cell to cell.
+    std::string line_;
+    std::string blanks_;
 };
 
 }  // namespace

@@ -2,9 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/code_page.h"
-#include "export/code_page_text.h"
 #include "export/compound_file_writer.h"
+#include "export/document_encoder.h"
 #include "export/export_errors.h"
 #include "export/export_settings.h"
 #include "export/format_writers.h"
@@ -94,6 +93,14 @@ void u32(std::string& out, std::uint32_t v) {
     appendLittleEndian(out, v, 4);
 }
 
+// The two bytes of a 16-bit little-endian number.
+char lowByte(std::uint32_t v) {
+    return static_cast<char>(v & 0xFF);
+}
+char highByte(std::uint32_t v) {
+    return static_cast<char>((v >> 8) & 0xFF);
+}
+
 // An 8-bit string with a one-byte length, cut to 255 bytes.
 void shortString(std::string& out, std::string_view bytes) {
     const std::size_t length = std::min(bytes.size(), std::size_t{255});
@@ -167,15 +174,14 @@ class WorkbookWriter : public DocumentWriter {
     WorkbookWriter(std::ostream& out, int windowsCodePage)
         : book_(out, u"Book", std::string(kExcel5ClassId, 16)),
           windowsCodePage_(windowsCodePage),
-          encoder_("CP" + std::to_string(windowsCodePage)) {}
+          encoder_(windowsCodePage) {}
 
     void begin(const std::vector<ExportColumn>& columns, const DocumentHeading& heading) override {
         columns_ = columns;
         const std::uint64_t sheets = std::max<std::uint64_t>(
             1, (heading.recordCount + kRecordsPerSheet - 1) / kRecordsPerSheet);
-        std::string pageHeader =
-            "&L" + pageText(encoder_.fromUtf8(heading.title, kUnwritableCharacter)) + "&R" +
-            pageText(encoder_.fromUtf8(heading.created, kUnwritableCharacter));
+        std::string pageHeader = "&L" + pageText(encoder_.encode(heading.title)) + "&R" +
+                                 pageText(encoder_.encode(heading.created));
         pageHeader_ = pageHeader.substr(0, kMaxPageText);
         writeGlobals(sheets);
         startSheet();
@@ -209,12 +215,13 @@ class WorkbookWriter : public DocumentWriter {
 
   private:
     void record(std::uint16_t id, std::string_view data) {
-        std::string r;
-        r.reserve(4 + data.size());
-        u16(r, id);
-        u16(r, static_cast<std::uint32_t>(data.size()));
-        r.append(data);
-        book_.write(r);
+        // The identifier and length go out ahead of the data rather than in a
+        // copy of it: a workbook is a record per cell.
+        const auto size = static_cast<std::uint16_t>(data.size());
+        const char head[] = {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8),
+                             static_cast<char>(size & 0xFF), static_cast<char>(size >> 8)};
+        book_.write(std::string_view(head, sizeof head));
+        book_.write(data);
     }
 
     void bof(std::uint16_t substream) {
@@ -335,14 +342,16 @@ class WorkbookWriter : public DocumentWriter {
         ++sheet_;
     }
 
+    // A cell's row, column and format, put in at once: every cell starts so.
     void cellStart(std::string& data, std::uint16_t column, std::uint16_t xf) const {
-        u16(data, row_);
-        u16(data, column);
-        u16(data, xf);
+        const char start[] = {lowByte(row_),    highByte(row_), lowByte(column),
+                              highByte(column), lowByte(xf),    highByte(xf)};
+        data.append(start, sizeof start);
     }
 
     void label(std::uint16_t column, std::uint16_t xf, std::string_view utf8) {
-        text_ = encoder_.fromUtf8(utf8, kUnwritableCharacter);
+        text_.clear();
+        encoder_.append(utf8, text_);
         // A cell keeps line feeds only.
         text_.erase(std::remove(text_.begin(), text_.end(), '\r'), text_.end());
         if (text_.size() > kMaxLabelLength) {
@@ -351,7 +360,8 @@ class WorkbookWriter : public DocumentWriter {
         }
         cell_.clear();
         cellStart(cell_, column, xf);
-        u16(cell_, static_cast<std::uint32_t>(text_.size()));
+        cell_ += lowByte(static_cast<std::uint32_t>(text_.size()));
+        cell_ += highByte(static_cast<std::uint32_t>(text_.size()));
         cell_ += text_;
         record(kLabel, cell_);
     }
@@ -383,7 +393,7 @@ class WorkbookWriter : public DocumentWriter {
 
     CompoundFileWriter book_;
     int windowsCodePage_;
-    engine::CodePage encoder_;
+    DocumentEncoder encoder_;
     std::vector<ExportColumn> columns_;
     std::string pageHeader_;
     std::vector<std::uint64_t> boundSheetOffsets_;
