@@ -75,9 +75,6 @@ LikePattern::LikePattern(std::string_view pattern) : pattern_(pattern) {
                 i = j + 1;
             }
         }
-        if (piece.runLength > kShortRun) {
-            piece.border = bordersOf(pieceText.substr(piece.runAt, piece.runLength));
-        }
         pieces_.push_back(std::move(piece));
         if (end == kNotFound) {
             break;
@@ -95,8 +92,12 @@ size_t LikePattern::findRun(std::string_view value, size_t from, const Piece& pi
         return kNotFound;
     }
     const std::string_view literal = run(piece);
-    if (piece.border.empty()) {
+    if (literal.size() <= kShortRun) {
         return value.find(literal, from);
+    }
+    // Made when first needed: a value may fail before any piece is searched.
+    if (piece.border.empty()) {
+        piece.border = bordersOf(literal);
     }
     size_t matched = 0;
     for (size_t i = from; i < value.size(); ++i) {

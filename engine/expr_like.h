@@ -35,8 +35,9 @@ class LikePattern {
         size_t runLength = 0;
         bool hasAnyOne = false;
         // border[i]: length of the longest proper border of the run's first
-        // i + 1 characters, for a run long enough to be searched with it.
-        std::vector<size_t> border;
+        // i + 1 characters, for a run long enough to be searched with it;
+        // made at its first search and kept for the values after.
+        mutable std::vector<size_t> border;
     };
 
     std::string_view text(const Piece& piece) const {
