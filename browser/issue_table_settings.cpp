@@ -1,11 +1,18 @@
 #include "browser/issue_table_settings.h"
 
+#include "engine/dbf_table.h"
 #include "engine/program_table_settings.h"
 
 namespace quorvel::browser {
 
 void configureIssueTable(engine::TDbfTable& table, const std::string& shortDateFormat) {
     engine::configureProgramTable(table, shortDateFormat);
+}
+
+void setTableSharing(engine::TDbfTable& table, bool shared) {
+    table.SetAccessMode(shared ? engine::TAccessMode::kOpenReadWrite |
+                                     engine::TAccessMode::kShareDenyNone
+                               : engine::program_table::kAccessMode);
 }
 
 std::string engineShortDateFormat(const QString& qtDateFormat) {

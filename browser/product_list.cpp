@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QListWidget>
+#include <QSet>
 
 namespace quorvel::browser {
 
@@ -67,6 +68,20 @@ void ProductList::fill(engine::TDbfTable& table, int productField, const store::
         list_.addItems(distinctFieldTexts(table, productField, codec, gathered));
     }
     forgetCurrentEntry();
+}
+
+void ProductList::addMissing(const QStringList& texts) {
+    QuietScope quiet(quiet_);
+    QSet<QString> held;
+    for (int row = 0; row < list_.count(); ++row) {
+        held.insert(list_.item(row)->text().toCaseFolded());
+    }
+    for (const QString& text : texts) {
+        if (!held.contains(text.toCaseFolded())) {
+            held.insert(text.toCaseFolded());
+            list_.addItem(text);
+        }
+    }
 }
 
 void ProductList::clear() {

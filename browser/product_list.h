@@ -34,6 +34,10 @@ class ProductList : public QObject {
     void fill(engine::TDbfTable& table, int productField, const store::TextCodec& codec,
               const DistinctFieldTexts* gathered);
     void clear();
+    // Adds the texts the list lacks (compared without regard to case) after
+    // its entries, leaving the entries and the selection as they are; chooses
+    // nothing. For products another user added to a shared database.
+    void addMissing(const QStringList& texts);
     // The selected entry's text; a null text when none is selected.
     QString selected() const;
     // The entry the user has just chosen; a null text when none.

@@ -68,6 +68,10 @@ inline constexpr char kBackupGenerations[] = "BackupGenerations";
 inline constexpr int kBackupGenerationsDefault = 10;
 inline constexpr char kDBOpen[] = "DBOpen";  // reopen the last database at start-up
 inline constexpr bool kDBOpenDefault = false;
+// Open the issue tables shared with other users (docs/sharing.md); off, they
+// are opened exclusively.
+inline constexpr char kShared[] = "Shared";
+inline constexpr bool kSharedDefault = false;
 inline constexpr char kLastUsed[] = "LastUsed";  // relative to the program folder
 inline constexpr char kLastUsedDefault[] = "dbnotfound.dbf";
 
@@ -87,6 +91,15 @@ inline constexpr char kFilteredState[] = "FilteredState";  // the main filter wa
 inline constexpr bool kFilteredStateDefault = false;
 inline constexpr char kFilterString[] = "FilterString";  // the main table's filter text
 inline constexpr char kFilterStringDefault[] = "";
+// Each grid's sort: the field's name and "Ascending" or "Descending"; both
+// empty for the table's order.
+inline constexpr char kMainSortField[] = "MainSortField";
+inline constexpr char kMainSortOrder[] = "MainSortOrder";
+inline constexpr char kSubSortField[] = "SubSortField";
+inline constexpr char kSubSortOrder[] = "SubSortOrder";
+inline constexpr char kSortFieldDefault[] = "";
+inline constexpr char kSortAscending[] = "Ascending";
+inline constexpr char kSortDescending[] = "Descending";
 
 // [Colors]: one key per status name, its row colour as colour text.
 inline constexpr char kColors[] = "Colors";
