@@ -96,6 +96,18 @@ bool matchesOnPadding(std::string_view pattern) {
            pattern.find_first_of(std::string_view(" _\0", 3)) == std::string_view::npos;
 }
 
+// The literal of a pattern "%literal%" short enough to be searched for
+// directly, else empty.
+std::string containedLiteral(std::string_view pattern) {
+    constexpr size_t kDirectSearch = 8;
+    if (pattern.size() < 3 || pattern.front() != '%' || pattern.back() != '%')
+        return std::string();
+    const std::string_view literal = pattern.substr(1, pattern.size() - 2);
+    if (literal.size() > kDirectSearch || literal.find_first_of("%_") != std::string_view::npos)
+        return std::string();
+    return std::string(literal);
+}
+
 }  // namespace
 
 RecordTest::RecordTest(TDBFExprNode& root, unsigned filterOptions)
@@ -166,12 +178,11 @@ int RecordTest::plan(TDBFExprNode& node) {
         switch (node.op) {
             case ExprOperator::And:
             case ExprOperator::Or:
-                step.left = plan(*node.left);
-                step.right = plan(*node.right);
-                step.kind = node.op == ExprOperator::And ? StepKind::And : StepKind::Or;
+                planJoined(node, node.op, step.parts);
+                step.kind = node.op == ExprOperator::And ? StepKind::All : StepKind::Any;
                 break;
             case ExprOperator::Not:
-                step.left = plan(*node.left);
+                step.parts.push_back(plan(*node.left));
                 step.kind = StepKind::Not;
                 break;
             case ExprOperator::Equal: {
@@ -209,6 +220,8 @@ int RecordTest::plan(TDBFExprNode& node) {
                                                     : std::string(node.right->data.stringValue());
                     step.like = std::make_unique<LikePattern>(pattern);
                     step.likeOnPadding = !step.source.folded && matchesOnPadding(pattern);
+                    if (step.likeOnPadding)
+                        step.likeLiteral = containedLiteral(pattern);
                     step.kind = StepKind::Like;
                     if (scratch_.size() < static_cast<size_t>(step.source.length))
                         scratch_.resize(static_cast<size_t>(step.source.length));
@@ -222,6 +235,19 @@ int RecordTest::plan(TDBFExprNode& node) {
     return static_cast<int>(steps_.size()) - 1;
 }
 
+// The operands of a chain of one operator, a AND b AND c as (a AND b) AND c,
+// in their order, so that the chain is one step and a record's test goes
+// down no deeper than the filter's nesting of different operators.
+void RecordTest::planJoined(TDBFExprNode& node, ExprOperator op, std::vector<int>& parts) {
+    for (TDBFExprNode* operand : {node.left, node.right}) {
+        if (operand->kind == NodeKind::Operator && operand->op == op) {
+            planJoined(*operand, op, parts);
+        } else {
+            parts.push_back(plan(*operand));
+        }
+    }
+}
+
 bool RecordTest::passes(const unsigned char* record, bool trimCType, std::string_view dateFormat) {
     record_ = record;
     trim_ = trimCType;
@@ -231,7 +257,7 @@ bool RecordTest::passes(const unsigned char* record, bool trimCType, std::string
         // No record: no field has a value, which only the evaluator answers.
         return evaluator().test(*steps_[static_cast<size_t>(root_)].node);
     }
-    return run(root_);
+    return run(steps_[static_cast<size_t>(root_)]);
 }
 
 ExprEvaluator& RecordTest::evaluator() {
@@ -240,16 +266,23 @@ ExprEvaluator& RecordTest::evaluator() {
     return *evaluator_;
 }
 
-bool RecordTest::run(int index) {
-    Step& step = steps_[static_cast<size_t>(index)];
+bool RecordTest::run(Step& step) {
     Answer answer = Answer::Unsure;
     switch (step.kind) {
-        case StepKind::And:
-            return run(step.left) && run(step.right);
-        case StepKind::Or:
-            return run(step.left) || run(step.right);
+        case StepKind::All:
+            for (const int part : step.parts) {
+                if (!run(steps_[static_cast<size_t>(part)]))
+                    return false;
+            }
+            return true;
+        case StepKind::Any:
+            for (const int part : step.parts) {
+                if (run(steps_[static_cast<size_t>(part)]))
+                    return true;
+            }
+            return false;
         case StepKind::Not:
-            return !run(step.left);
+            return !run(steps_[static_cast<size_t>(step.parts.front())]);
         case StepKind::Equal:
             if (step.firstBytes && !(*step.firstBytes)[record_[step.source.offset]])
                 return false;
@@ -391,7 +424,13 @@ RecordTest::Answer RecordTest::likeOnBytes(const Step& step) {
     if (step.likeOnPadding) {
         const std::string_view bytes(reinterpret_cast<const char*>(p),
                                      static_cast<size_t>(source.length));
-        const size_t end = step.like->matchEnd(bytes);
+        size_t end = std::string_view::npos;
+        if (!step.likeLiteral.empty()) {
+            const size_t at = bytes.find(step.likeLiteral);
+            end = at == std::string_view::npos ? at : at + step.likeLiteral.size();
+        } else {
+            end = step.like->matchEnd(bytes);
+        }
         if (end == std::string_view::npos)
             return Answer::No;
         if (std::memchr(p, '\0', end) == nullptr)

@@ -63,13 +63,14 @@ class RecordTest {
     };
 
     enum class Answer { No, Yes, Unsure };
-    enum class StepKind { And, Or, Not, Equal, In, Like, General };
+    // All and Any: every part, or one, passes (AND and OR); Not: its one
+    // part fails.
+    enum class StepKind { All, Any, Not, Equal, In, Like, General };
 
     struct Step {
         StepKind kind = StepKind::General;
         TDBFExprNode* node = nullptr;  // for General and every Unsure answer
-        int left = -1;                 // steps of And, Or and Not
-        int right = -1;
+        std::vector<int> parts;        // All, Any and Not: their steps in order
         TextSource source;
         std::vector<Constant> constants;  // one for "=", the items of IN
         // "=", and IN of a folded source, whose constants are all
@@ -81,14 +82,18 @@ class RecordTest {
         // pieces hold no blank, "_" or NUL: matched on the field's bytes as
         // they are, padding and all (see likeOnBytes).
         bool likeOnPadding = false;
+        // Such a pattern "%literal%" with a short literal: the literal, which
+        // a plain search finds without the pattern's steps.
+        std::string likeLiteral;
     };
 
     int plan(TDBFExprNode& node);
+    void planJoined(TDBFExprNode& node, ExprOperator op, std::vector<int>& parts);
     bool planSource(TDBFExprNode& node, TextSource& out) const;
     Constant prepareConstant(std::string_view text) const;
     static std::unique_ptr<ByteSet> firstBytesOf(const TextSource& source,
                                                  const std::vector<Constant>& constants);
-    bool run(int step);
+    bool run(Step& step);
     ExprEvaluator& evaluator();
     Answer equalOnBytes(const TextSource& source, const Constant& constant) const;
     Answer equalOnWords(const TextSource& source, const Constant& constant) const;

@@ -163,6 +163,8 @@ const char* const kFilters[] = {
     "F='Editor' and not F='Edit'",
     "F='Open' or F LIKE '%crash%'",
     "not (F IN ('Open','Rejected') or F='Editor')",
+    "F='Open' or F='Editor' or F LIKE '%crash%' and not F='x'",
+    "F LIKE 'E%' and F LIKE '%di%' and (F='E' or F='Edi*' or F='Edito')",
 };
 
 const unsigned kOptionSets[] = {0, foCaseInsensitive, foNoPartialCompare,
