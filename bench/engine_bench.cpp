@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/issue_table_generator.h"
@@ -107,6 +108,23 @@ Timing bestOf(int runs, F&& body) {
     return best;
 }
 
+// The best of `runs` rounds of body and of the baseline taken in turn, so
+// that both see the same moments of a shared machine's load.
+template <typename F, typename B>
+std::pair<Timing, Timing> bestOfPaired(int runs, F&& body, B&& baseline) {
+    Timing bestBody;
+    Timing bestBaseline;
+    for (int i = 0; i < runs; ++i) {
+        const Timing b = bestOf(1, baseline);
+        const Timing t = bestOf(1, body);
+        bestBaseline.wall = std::min(bestBaseline.wall, b.wall);
+        bestBaseline.cpu = std::min(bestBaseline.cpu, b.cpu);
+        bestBody.wall = std::min(bestBody.wall, t.wall);
+        bestBody.cpu = std::min(bestBody.cpu, t.cpu);
+    }
+    return {bestBody, bestBaseline};
+}
+
 void report(const char* what, const Timing& t, const Timing& baseline) {
     std::printf("%-34s wall %8.4f s (x%.2f)   cpu %8.4f s (x%.2f)\n", what, t.wall,
                 t.wall / baseline.wall, t.cpu, t.cpu / baseline.cpu);
@@ -179,7 +197,9 @@ int main(int argc, char** argv) {
                 maxResidentKiB());
 
     // Filtered counts as "quorvel-dbf count --filter" takes them: filtering
-    // switched on, then one pass applying the visibility test.
+    // switched on, then one pass applying the visibility test. Each is put
+    // beside raw scans taken in turn with it (the target is 1.2 times the
+    // raw scan for the program's own filter, the first).
     const char* const filters[] = {
         "PRODUCT='Editor' and STATUS='Open'",
         "UPPER(PRODUCT)='EDITOR'",
@@ -191,12 +211,15 @@ int main(int argc, char** argv) {
         table.SetFilter(filter);
         table.SetFiltered(true);
         std::size_t counted = 0;
-        const Timing count = bestOf(5, [&] {
-            counted = 0;
-            table.ScanVisible([&](std::uint32_t) { ++counted; });
-        });
+        const auto [count, raw] = bestOfPaired(
+            9,
+            [&] {
+                counted = 0;
+                table.ScanVisible([&](std::uint32_t) { ++counted; });
+            },
+            [&] { rawScan(path, headerLength); });
         const std::string label = std::string("count ") + filter;
-        report(label.c_str(), count, baseline);
+        report(label.c_str(), count, raw);
         std::printf("    (%zu records)\n", counted);
         if (filter == filters[0] && counted != rawMatches) {
             std::printf("MISMATCH: filtered count %zu, raw scan %zu\n", counted, rawMatches);

@@ -113,6 +113,18 @@ std::string containedLiteral(std::string_view pattern) {
 RecordTest::RecordTest(TDBFExprNode& root, unsigned filterOptions)
     : filterOptions_(filterOptions), caseInsensitive_((filterOptions & foCaseInsensitive) != 0) {
     root_ = plan(root);
+    // The filters the program itself sets: one "=" of a field and a text, or
+    // several joined by AND.
+    const Step& top = steps_[static_cast<size_t>(root_)];
+    const auto isEqual = [this](int index) {
+        return steps_[static_cast<size_t>(index)].kind == StepKind::Equal;
+    };
+    if (top.kind == StepKind::Equal) {
+        equalities_.push_back(root_);
+    } else if (top.kind == StepKind::All &&
+               std::all_of(top.parts.begin(), top.parts.end(), isEqual)) {
+        equalities_ = top.parts;
+    }
 }
 
 bool RecordTest::planSource(TDBFExprNode& node, TextSource& out) const {
@@ -257,7 +269,23 @@ bool RecordTest::passes(const unsigned char* record, bool trimCType, std::string
         // No record: no field has a value, which only the evaluator answers.
         return evaluator().test(*steps_[static_cast<size_t>(root_)].node);
     }
+    if (!equalities_.empty())
+        return allEqual();
     return run(steps_[static_cast<size_t>(root_)]);
+}
+
+// The same as run for a root that is one "=" or several joined by AND, in a
+// loop without the steps' dispatch: this is what most record passes test.
+bool RecordTest::allEqual() {
+    for (const int index : equalities_) {
+        Step& step = steps_[static_cast<size_t>(index)];
+        if (step.firstBytes && !(*step.firstBytes)[record_[step.source.offset]])
+            return false;
+        const Answer answer = equalOnBytes(step.source, step.constants.front());
+        if (answer == Answer::No || (answer == Answer::Unsure && !evaluator().test(*step.node)))
+            return false;
+    }
+    return true;
 }
 
 ExprEvaluator& RecordTest::evaluator() {

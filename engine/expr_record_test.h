@@ -94,6 +94,7 @@ class RecordTest {
     static std::unique_ptr<ByteSet> firstBytesOf(const TextSource& source,
                                                  const std::vector<Constant>& constants);
     bool run(Step& step);
+    bool allEqual();
     ExprEvaluator& evaluator();
     Answer equalOnBytes(const TextSource& source, const Constant& constant) const;
     Answer equalOnWords(const TextSource& source, const Constant& constant) const;
@@ -104,6 +105,8 @@ class RecordTest {
     bool caseInsensitive_;
     std::vector<Step> steps_;
     int root_ = -1;
+    // The steps of a root that is "=" alone or "=" joined by AND, else empty.
+    std::vector<int> equalities_;
     // Set for the duration of one passes().
     const unsigned char* record_ = nullptr;
     bool trim_ = true;

@@ -164,6 +164,8 @@ const char* const kFilters[] = {
     "F='Open' or F LIKE '%crash%'",
     "not (F IN ('Open','Rejected') or F='Editor')",
     "F='Open' or F='Editor' or F LIKE '%crash%' and not F='x'",
+    "F='Edit*' and F='Editor'",
+    "'Edi'=F and F='Edi*' and UPPER(F)='EDI'",
     "F LIKE 'E%' and F LIKE '%di%' and (F='E' or F='Edi*' or F='Edito')",
 };
 
