@@ -1,6 +1,7 @@
 #include "browser/issue_table_model.h"
 
 #include "browser/distinct_field_texts.h"
+#include "browser/undeleted_records.h"
 
 #include "engine/dbf_table.h"
 #include "engine/field_codec.h"
@@ -16,6 +17,7 @@ IssueTableModel::IssueTableModel(engine::TDbfTable& table, const store::TextCode
       table_(table),
       codec_(codec),
       colourFields_(colourFields),
+      folding_(textFoldingFor(codec)),
       cache_(kCacheCapacity) {
     table_.AddObserver(this);
     if (table_.Active()) {
@@ -29,6 +31,7 @@ IssueTableModel::~IssueTableModel() {
 
 void IssueTableModel::setCodec(const store::TextCodec& codec) {
     codec_ = codec;
+    folding_ = textFoldingFor(codec_);
     cache_.clear();
     if (!rows().empty() && !titles_.isEmpty()) {
         emit QAbstractTableModel::dataChanged(index(0, 0),
@@ -123,11 +126,19 @@ Qt::ItemFlags IssueTableModel::flags(const QModelIndex& index) const {
 }
 
 int IssueTableModel::rowOfRecord(std::uint32_t recno) const {
-    return rows().contains(recno) ? static_cast<int>(rows().rowOf(recno)) : -1;
+    if (!rows().contains(recno)) {
+        return -1;
+    }
+    const std::uint32_t rank = rows().rowOf(recno);
+    return static_cast<int>(sorting_ ? order_.rowOfRank(rank) : rank);
 }
 
 std::uint32_t IssueTableModel::recordAt(int row) const {
-    return row >= 0 && row < rowCount() ? rows().recordAt(static_cast<std::uint32_t>(row)) : 0;
+    if (row < 0 || row >= rowCount()) {
+        return 0;
+    }
+    const auto at = static_cast<std::uint32_t>(row);
+    return sorting_ ? order_.recordAt(at) : rows().recordAt(at);
 }
 
 int IssueTableModel::currentRow() const {
@@ -190,50 +201,205 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
         passes = visible && narrowing_->shows(recno);
     }
     const bool shown = rows().contains(recno);
-    const int row = static_cast<int>(rows().rowOf(recno));
-    // The visible records follow the write whether it shows or not.
-    const auto followVisibility = [&] {
-        if (visible && !visible_.contains(recno)) {
-            visible_.insert(recno);
-        } else if (!visible && visible_.contains(recno)) {
-            visible_.remove(recno);
-        }
-    };
-    if (passes && !shown) {
-        beginInsertRows({}, row, row);
-        followVisibility();
-        if (narrowing_) {
-            narrowed_.insert(recno);
-        }
-        indicatorRow_ = -1;  // set again when the cursor settles
-        // Rows after it moved one place: their cached texts would be found
-        // under the wrong row. Views may read rows until the list changes, so
-        // the cache is dropped only now.
-        cache_.clear();
-        endInsertRows();
-    } else if (!passes && shown) {
-        beginRemoveRows({}, row, row);
-        followVisibility();
-        if (narrowing_) {
-            narrowed_.remove(recno);
-        }
-        indicatorRow_ = -1;
-        cache_.clear();
-        endRemoveRows();
+    if (sorting_) {
+        sortWritten(recno, passes, shown, visible);
     } else {
-        followVisibility();
-        if (passes) {
-            if (cache_.containsIndex(row)) {
-                cache_[row] = readRow(row);
+        const int row = static_cast<int>(rows().rowOf(recno));
+        if (passes && !shown) {
+            beginInsertRows({}, row, row);
+            followVisibility(recno, visible);
+            if (narrowing_) {
+                narrowed_.insert(recno);
             }
-            if (!titles_.isEmpty()) {
-                emit QAbstractTableModel::dataChanged(index(row, 0), index(row, columnCount() - 1));
+            indicatorRow_ = -1;  // set again when the cursor settles
+            // Rows after it moved one place: their cached texts would be
+            // found under the wrong row. Views may read rows until the list
+            // changes, so the cache is dropped only now.
+            cache_.clear();
+            endInsertRows();
+        } else if (!passes && shown) {
+            beginRemoveRows({}, row, row);
+            followVisibility(recno, visible);
+            if (narrowing_) {
+                narrowed_.remove(recno);
+            }
+            indicatorRow_ = -1;
+            cache_.clear();
+            endRemoveRows();
+        } else {
+            followVisibility(recno, visible);
+            if (passes) {
+                refreshRow(row);
             }
         }
     }
     if (wasCurrent) {
         shownGeneration_ = table_.VisibleSetGeneration();
     }
+}
+
+void IssueTableModel::followVisibility(std::uint32_t recno, bool visible) {
+    // The visible records follow a write whether it shows or not.
+    if (visible && !visible_.contains(recno)) {
+        visible_.insert(recno);
+    } else if (!visible && visible_.contains(recno)) {
+        visible_.remove(recno);
+    }
+}
+
+void IssueTableModel::refreshRow(int row) {
+    if (cache_.containsIndex(row)) {
+        cache_[row] = readRow(row);
+    }
+    if (!titles_.isEmpty()) {
+        emit QAbstractTableModel::dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+}
+
+void IssueTableModel::sortWritten(std::uint32_t recno, bool passes, bool shown, bool visible) {
+    const SortKey key = sortKey();
+    const auto readValue = [this](std::uint32_t other) { return sortedValueOf(other); };
+    // The rows' set of records: the narrowed ones, or the visible ones.
+    VisibleRows& rowSet = narrowing_ ? narrowed_ : visible_;
+    const auto removeRow = [&](bool keepVisibility) {
+        const std::uint32_t rank = rows().rowOf(recno);
+        const std::uint32_t row = order_.rowOfRank(rank);
+        beginRemoveRows({}, static_cast<int>(row), static_cast<int>(row));
+        rowSet.remove(recno);
+        if (!keepVisibility) {
+            followVisibility(recno, visible);
+        }
+        order_.remove(row, rank);
+        indicatorRow_ = -1;  // set again when the cursor settles
+        cache_.clear();
+        endRemoveRows();
+    };
+    const auto insertRow = [&] {
+        // Its place in file order, and among the sorted rows.
+        const std::uint32_t rank = rows().rowOf(recno);
+        const std::uint32_t row = order_.placeOf(key, sortedValueOf(recno), recno, readValue);
+        beginInsertRows({}, static_cast<int>(row), static_cast<int>(row));
+        followVisibility(recno, visible);
+        rowSet.insert(recno);
+        order_.insert(row, rank, recno);
+        indicatorRow_ = -1;
+        cache_.clear();
+        endInsertRows();
+    };
+    if (shown && passes) {
+        // A record whose value keeps it between its neighbours stays; one
+        // that moves leaves its row and takes its new one.
+        const std::uint32_t row = order_.rowOfRank(rows().rowOf(recno));
+        const std::string value = sortedValueOf(recno);
+        const bool afterPrevious = row == 0 || key.before(readValue(order_.recordAt(row - 1)),
+                                                          order_.recordAt(row - 1), value, recno);
+        const bool beforeNext =
+            row + 1 == order_.size() ||
+            key.before(value, recno, readValue(order_.recordAt(row + 1)), order_.recordAt(row + 1));
+        if (afterPrevious && beforeNext) {
+            refreshRow(static_cast<int>(row));
+            return;
+        }
+        // Told as new rows: removed and inserted, the row would first hand
+        // the grid's current row to a neighbour, which would move the table
+        // off the record just written.
+        const std::uint32_t rank = rows().rowOf(recno);
+        beginResetModel();
+        order_.remove(row, rank);
+        order_.insert(order_.placeOf(key, value, recno, readValue), rank, recno);
+        indicatorRow_ = -1;
+        cache_.clear();
+        endResetModel();
+    } else if (shown) {
+        if (narrowing_) {
+            removeRow(false);
+        } else {
+            removeRow(true);  // the visible records are the rows
+        }
+    } else if (passes) {
+        insertRow();
+    } else {
+        followVisibility(recno, visible);
+    }
+}
+
+std::string IssueTableModel::sortedValueOf(std::uint32_t recno) const {
+    const std::string bytes = recordBytes(recno);
+    if (bytes.empty()) {
+        return std::string();
+    }
+    return std::string(sortKey().valueOf(reinterpret_cast<const unsigned char*>(bytes.data())));
+}
+
+SortKey IssueTableModel::sortKey() const {
+    return SortKey(table_.Fields(sorting_->field), folding_, sorting_->direction);
+}
+
+std::optional<SortDirection> IssueTableModel::sortDirection() const {
+    return sorting_ ? std::optional(sorting_->direction) : std::nullopt;
+}
+
+void IssueTableModel::setSortOrder(int field, std::optional<SortDirection> direction) {
+    std::optional<Sorting> wanted;
+    if (direction && table_.Active() && field >= 0 && field < table_.FieldCount()) {
+        wanted = Sorting{field, titles_.value(field), *direction};
+    }
+    if (!wanted && !sorting_) {
+        return;
+    }
+    // Sorted before anything changes: a read that fails leaves the rows as
+    // they were.
+    const std::optional<Sorting> former = std::exchange(sorting_, wanted);
+    try {
+        sortRows();
+    } catch (...) {
+        sorting_ = former;
+        throw;
+    }
+    beginResetModel();
+    cache_.clear();
+    indicatorRow_ = -1;
+    endResetModel();
+    emit sortOrderChanged();
+    announceCurrentRow();
+}
+
+void IssueTableModel::sortRows() {
+    order_ = RowOrder();
+    if (!sorting_ || !table_.Active()) {
+        return;
+    }
+    const VisibleRows& shown = rows();
+    RowOrderBuilder builder(sortKey(), shown.size());
+    // A few rows are read one by one; many in one pass over the file.
+    constexpr std::uint32_t kReadOneByOne = 4096;
+    std::uint32_t added = 0;
+    if (shown.size() > kReadOneByOne) {
+        scanUndeletedRecords(table_, [&](std::uint32_t recno, const unsigned char* record) {
+            if (shown.contains(recno)) {
+                builder.add(record);
+                ++added;
+            }
+        });
+    }
+    if (added != shown.size()) {
+        // Also when the pass missed a record (one the table has not written
+        // yet): every row is read on its own.
+        builder = RowOrderBuilder(sortKey(), shown.size());
+        std::size_t length = 1;
+        for (int i = 0; i < table_.FieldCount(); ++i) {
+            length = std::max<std::size_t>(
+                length, static_cast<std::size_t>(table_.Fields(i).Offset) + table_.Fields(i).len);
+        }
+        std::string bytes;
+        shown.forEach([&](std::uint32_t recno) {
+            bytes = recordBytes(recno);
+            // A record that cannot be read sorts as blanks.
+            bytes.resize(std::max(bytes.size(), length), ' ');
+            builder.add(reinterpret_cast<const unsigned char*>(bytes.data()));
+        });
+    }
+    order_ = builder.finish(shown, table_);
 }
 
 std::string IssueTableModel::recordBytes(std::uint32_t recno) const {
@@ -255,10 +421,33 @@ void IssueTableModel::setNarrowing(std::shared_ptr<RowNarrowing> narrowing) {
     }
     beginResetModel();
     cache_.clear();
+    // Sorted rows that a narrowing only takes from stay sorted: no pass.
+    std::optional<VisibleRows> before;
+    if (sorting_ && order_.size() == rows().size()) {
+        before = rows();
+    }
     narrowing_ = std::move(narrowing);
     narrowRows();
+    const bool wasSorted = sorting_.has_value();
+    try {
+        if (before && rows().isSubsetOf(*before)) {
+            order_ = order_.narrowedTo(rows());
+        } else {
+            sortRows();
+        }
+    } catch (...) {
+        // The rows stay narrowed, in the table's order.
+        sorting_.reset();
+        order_ = RowOrder();
+        endResetModel();
+        emit sortOrderChanged();
+        throw;
+    }
     indicatorRow_ = -1;
     endResetModel();
+    if (wasSorted != sorting_.has_value()) {
+        emit sortOrderChanged();
+    }
     announceCurrentRow();
 }
 
@@ -288,6 +477,7 @@ void IssueTableModel::rebuild() {
     // Given titles stay while the table shows the same fields (a new filter).
     const QStringList formerTitles = std::exchange(titles_, {});
     shownGeneration_.reset();
+    bool sortDropped = false;
     try {
         if (table_.Active()) {
             for (int i = 0; i < table_.FieldCount(); ++i) {
@@ -297,15 +487,34 @@ void IssueTableModel::rebuild() {
         if (titles_ != formerTitles) {
             captions_.clear();
         }
+        // The sort follows its field by name into another table's fields.
+        if (sorting_ && table_.Active()) {
+            sorting_->field = titles_.indexOf(sorting_->name);
+            if (sorting_->field < 0) {
+                sorting_.reset();
+                sortDropped = true;
+            }
+        }
+        order_ = RowOrder();
         if (table_.Active()) {
             if (gatherer_) {
                 gatherer_->restart(table_);
             }
             visible_.reset(table_.RecordCount());
-            if (gatherer_) {
-                table_.ScanVisibleRecords([this](std::uint32_t recno, const unsigned char* record) {
+            // The sorted order is made in the same pass.
+            std::optional<RowOrderBuilder> sorter;
+            if (sorting_) {
+                sorter.emplace(sortKey(), 0);
+            }
+            if (gatherer_ || sorter) {
+                table_.ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
                     visible_.append(recno);
-                    gatherer_->add(record);
+                    if (gatherer_) {
+                        gatherer_->add(record);
+                    }
+                    if (sorter && (!narrowing_ || narrowing_->shows(recno))) {
+                        sorter->add(record);
+                    }
                 });
             } else {
                 table_.ScanVisibleRecords(
@@ -313,12 +522,16 @@ void IssueTableModel::rebuild() {
             }
             visible_.finish();
             narrowRows();
+            if (sorter) {
+                order_ = sorter->finish(rows(), table_);
+            }
         }
     } catch (...) {
         // A filter that fails on a record leaves an empty grid, not half a row
         // list; the failure itself goes on to whoever changed the table.
         visible_.reset(0);
         narrowed_.reset(0);
+        order_ = RowOrder();
         endResetModel();
         throw;
     }
@@ -328,6 +541,9 @@ void IssueTableModel::rebuild() {
     }
     indicatorRow_ = -1;
     endResetModel();
+    if (sortDropped) {
+        emit sortOrderChanged();
+    }
     announceCurrentRow();
 }
 

@@ -2,6 +2,8 @@
 
 #include "browser/column_look.h"
 #include "browser/row_narrowing.h"
+#include "browser/row_order.h"
+#include "browser/text_folding.h"
 #include "browser/visible_rows.h"
 #include "engine/table_observer.h"
 #include "store/text_codec.h"
@@ -111,9 +113,23 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     // How many rows there would be without the narrowing.
     int visibleRecordCount() const { return static_cast<int>(visible_.size()); }
 
+    // Sorts the rows by a field (SortKey), from now on and across re-reads
+    // and writes: a record written takes its sorted place. nullopt: the
+    // table's order. The table file is never reordered. A field the table
+    // does not have, now or after another table opens, leaves the table's
+    // order.
+    void setSortOrder(int field, std::optional<SortDirection> direction);
+    // The field sorted by (-1: the table's order) and in which direction.
+    int sortField() const { return sorting_ ? sorting_->field : -1; }
+    std::optional<SortDirection> sortDirection() const;
+    // The memory the sorted order holds, for the benchmark.
+    std::size_t sortedOrderBytes() const { return order_.bytesHeld(); }
+
   signals:
     // The table's current record is now shown in this row (-1: none shown).
     void currentRowChanged(int row);
+    // The rows are sorted by another field or direction, or no longer.
+    void sortOrderChanged();
 
   private:
     struct DecodedRow {
@@ -129,6 +145,15 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     void rebuild();
     // The rows from the visible records and the narrowing.
     void narrowRows();
+    // The sorted order of the rows anew, from a pass over them.
+    void sortRows();
+    SortKey sortKey() const;
+    // The sorted order follows one record written: added, removed or moved.
+    void sortWritten(std::uint32_t recno, bool passes, bool shown, bool visible);
+    std::string sortedValueOf(std::uint32_t recno) const;
+    void followVisibility(std::uint32_t recno, bool visible);
+    // The row's texts read again and its change told.
+    void refreshRow(int row);
     const VisibleRows& rows() const { return narrowing_ ? narrowed_ : visible_; }
     void announceCurrentRow();
     const DecodedRow& decodedRow(int row) const;
@@ -144,6 +169,16 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     VisibleRows visible_;
     VisibleRows narrowed_;
     std::shared_ptr<RowNarrowing> narrowing_;
+    // The field the rows are sorted by, its name (to find it again in
+    // another table's fields), the direction, and the rows in that order.
+    struct Sorting {
+        int field = -1;
+        QString name;
+        SortDirection direction = SortDirection::Ascending;
+    };
+    std::optional<Sorting> sorting_;
+    RowOrder order_;
+    TextFolding folding_;
     QStringList titles_;
     // Titles given by setHeaderData, by column.
     QHash<int, QString> captions_;

@@ -19,6 +19,8 @@ namespace quorvel::browser {
 namespace {
 
 constexpr std::uint8_t kBlank = ' ';
+// The probe kind of a byte with more than two probes, compared one by one.
+constexpr int kManyProbes = 0;
 
 // How often a folded byte stands in text, roughly: letters by their
 // frequency in English and the languages near it, then digits, then anything
@@ -119,13 +121,15 @@ bool forEachStartSse2(const unsigned char* bytes, std::uint32_t from, std::uint3
 
 // The bytes of `chunk` equal to one of the first `count` (at least two)
 // probes.
-template <bool Many>
+template <int Probes>
 __attribute__((target("avx2"), always_inline)) inline __m256i probedAvx2(__m256i chunk,
                                                                          const __m256i* probes,
                                                                          int count) {
-    __m256i hits =
-        _mm256_or_si256(_mm256_cmpeq_epi8(chunk, probes[0]), _mm256_cmpeq_epi8(chunk, probes[1]));
-    if constexpr (Many) {
+    __m256i hits = _mm256_cmpeq_epi8(chunk, probes[0]);
+    if constexpr (Probes != 1) {
+        hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(chunk, probes[1]));
+    }
+    if constexpr (Probes == kManyProbes) {
         for (int p = 2; p < count; ++p) {
             hits = _mm256_or_si256(hits, _mm256_cmpeq_epi8(chunk, probes[p]));
         }
@@ -133,12 +137,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256i probedAvx2(__m256i
     return hits;
 }
 
-template <bool Many>
+template <int Probes>
 __attribute__((target("avx512bw"), always_inline)) inline __mmask64 probedAvx512(
     __m512i chunk, const __m512i* probes, int count) {
-    __mmask64 hits =
-        _mm512_cmpeq_epi8_mask(chunk, probes[0]) | _mm512_cmpeq_epi8_mask(chunk, probes[1]);
-    if constexpr (Many) {
+    __mmask64 hits = _mm512_cmpeq_epi8_mask(chunk, probes[0]);
+    if constexpr (Probes != 1) {
+        hits |= _mm512_cmpeq_epi8_mask(chunk, probes[1]);
+    }
+    if constexpr (Probes == kManyProbes) {
         for (int p = 2; p < count; ++p) {
             hits |= _mm512_cmpeq_epi8_mask(chunk, probes[p]);
         }
@@ -149,7 +155,7 @@ __attribute__((target("avx512bw"), always_inline)) inline __mmask64 probedAvx512
 // 32 bytes at a time, where the processor has AVX2. A byte with one or two
 // probes (most letters) is compared with two, whatever their number, so the
 // loop has no loop of its own; more go through the probes one by one.
-template <bool ManyFirst, bool ManySecond, typename Found>
+template <int FirstProbes, int SecondProbes, typename Found>
 __attribute__((target("avx2"))) bool forEachStartAvx2(const unsigned char* bytes,
                                                       std::uint32_t from, std::uint32_t to,
                                                       const WordEnds& ends, Found&& found) {
@@ -177,8 +183,8 @@ __attribute__((target("avx2"))) bool forEachStartAvx2(const unsigned char* bytes
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + base + firstAt)), caseBit);
         const __m256i two = _mm256_or_si256(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + base + secondAt)), caseBit);
-        const __m256i both = _mm256_and_si256(probedAvx2<ManyFirst>(one, first, firstCount),
-                                              probedAvx2<ManySecond>(two, second, secondCount));
+        const __m256i both = _mm256_and_si256(probedAvx2<FirstProbes>(one, first, firstCount),
+                                              probedAvx2<SecondProbes>(two, second, secondCount));
         auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(both));
         mask &= ~std::uint32_t{0} << (at - base);
         at = base + 32;
@@ -194,7 +200,7 @@ __attribute__((target("avx2"))) bool forEachStartAvx2(const unsigned char* bytes
 
 // 64 bytes at a time, where the processor has AVX-512BW: a record is then
 // looked through in about the time it takes to read it. Probes as for AVX2.
-template <bool ManyFirst, bool ManySecond, typename Found>
+template <int FirstProbes, int SecondProbes, typename Found>
 __attribute__((target("avx512bw"))) bool forEachStartAvx512(const unsigned char* bytes,
                                                             std::uint32_t from, std::uint32_t to,
                                                             const WordEnds& ends, Found&& found) {
@@ -218,8 +224,9 @@ __attribute__((target("avx512bw"))) bool forEachStartAvx512(const unsigned char*
         const std::uint32_t base = at + 64 <= to ? at : to - 64;
         const __m512i one = _mm512_or_si512(_mm512_loadu_si512(bytes + base + firstAt), caseBit);
         const __m512i two = _mm512_or_si512(_mm512_loadu_si512(bytes + base + secondAt), caseBit);
-        auto mask = static_cast<std::uint64_t>(probedAvx512<ManyFirst>(one, first, firstCount) &
-                                               probedAvx512<ManySecond>(two, second, secondCount));
+        auto mask =
+            static_cast<std::uint64_t>(probedAvx512<FirstProbes>(one, first, firstCount) &
+                                       probedAvx512<SecondProbes>(two, second, secondCount));
         mask &= ~std::uint64_t{0} << (at - base);
         at = base + 64;
         for (; mask != 0; mask &= mask - 1) {
@@ -260,40 +267,57 @@ VectorWidth usedWidth() {
 
 #endif
 
-// forEachStartScalar as wide at a time as the processor compares.
-template <typename Found>
-bool forEachStart(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
-                  const WordEnds& ends, Found&& found) {
 #ifdef QUORVEL_SEARCH_X86
-    // One or two probes, as most letters have, are compared with no loop.
-    const int shape = (ends.first.count > 2 ? 2 : 0) + (ends.second.count > 2 ? 1 : 0);
+
+// The widest scan the processor (and the limit) allows, for probes of the
+// kinds given: one, two, or more compared one by one.
+template <int FirstProbes, int SecondProbes, typename Found>
+bool forEachStartAtWidth(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
+                         const WordEnds& ends, Found&& found) {
     switch (usedWidth()) {
         case VectorWidth::Avx512:
-            switch (shape) {
-                case 0:
-                    return forEachStartAvx512<false, false>(bytes, from, to, ends, found);
-                case 1:
-                    return forEachStartAvx512<false, true>(bytes, from, to, ends, found);
-                case 2:
-                    return forEachStartAvx512<true, false>(bytes, from, to, ends, found);
-                default:
-                    return forEachStartAvx512<true, true>(bytes, from, to, ends, found);
-            }
+            return forEachStartAvx512<FirstProbes, SecondProbes>(bytes, from, to, ends, found);
         case VectorWidth::Avx2:
-            switch (shape) {
-                case 0:
-                    return forEachStartAvx2<false, false>(bytes, from, to, ends, found);
-                case 1:
-                    return forEachStartAvx2<false, true>(bytes, from, to, ends, found);
-                case 2:
-                    return forEachStartAvx2<true, false>(bytes, from, to, ends, found);
-                default:
-                    return forEachStartAvx2<true, true>(bytes, from, to, ends, found);
-            }
+            return forEachStartAvx2<FirstProbes, SecondProbes>(bytes, from, to, ends, found);
         case VectorWidth::Sse2:
             break;
     }
     return forEachStartSse2(bytes, from, to, ends, found);
+}
+
+int probeKind(const ProbeSet& probes) {
+    return probes.count <= 2 ? probes.count : kManyProbes;
+}
+
+template <int FirstProbes, typename Found>
+bool forEachStartWithFirst(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
+                           const WordEnds& ends, Found&& found) {
+    switch (probeKind(ends.second)) {
+        case 1:
+            return forEachStartAtWidth<FirstProbes, 1>(bytes, from, to, ends, found);
+        case 2:
+            return forEachStartAtWidth<FirstProbes, 2>(bytes, from, to, ends, found);
+        default:
+            return forEachStartAtWidth<FirstProbes, kManyProbes>(bytes, from, to, ends, found);
+    }
+}
+
+#endif
+
+// forEachStartScalar as wide at a time as the processor compares; one or
+// two probes, as most letters have, are compared without a loop.
+template <typename Found>
+bool forEachStart(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
+                  const WordEnds& ends, Found&& found) {
+#ifdef QUORVEL_SEARCH_X86
+    switch (probeKind(ends.first)) {
+        case 1:
+            return forEachStartWithFirst<1>(bytes, from, to, ends, found);
+        case 2:
+            return forEachStartWithFirst<2>(bytes, from, to, ends, found);
+        default:
+            return forEachStartWithFirst<kManyProbes>(bytes, from, to, ends, found);
+    }
 #else
     return forEachStartScalar(bytes, from, to, ends, found);
 #endif

@@ -31,6 +31,16 @@ void VisibleRows::assignIntersection(const VisibleRows& rows,
     recount(0);
 }
 
+bool VisibleRows::isSubsetOf(const VisibleRows& other) const {
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+        const std::uint64_t theirs = w < other.words_.size() ? other.words_[w] : 0;
+        if ((words_[w] & ~theirs) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void VisibleRows::ensureRoom(std::uint32_t recno) {
     const std::size_t word = (recno - 1) / kWordBits;
     if (word < words_.size()) {

@@ -33,6 +33,9 @@ class VisibleRows {
     // per record, as the set keeps them).
     void assignIntersection(const VisibleRows& rows, const std::vector<std::uint64_t>& bits);
 
+    // Whether every record of this set is also in `other`.
+    bool isSubsetOf(const VisibleRows& other) const;
+
     // Calls visit(recno) for every record shown, in file order.
     template <typename Visit>
     void forEach(Visit&& visit) const {
