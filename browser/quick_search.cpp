@@ -66,18 +66,18 @@ std::string_view trimmedField(const unsigned char* record, FieldSpan span) {
 // distance rule out nearly every other place, so that few are compared byte
 // by byte (the filter of Wojciech Mula's SIMD substring search); the word's
 // bytes with the fewest probes are taken, rare letters first.
-struct WordEnds {
+struct WordPlaces {
     const ProbeSet& first;
     const ProbeSet& second;
     std::uint32_t firstAt;
     std::uint32_t secondAt;
 };
 
-// Calls found(at) for each start `at` in [from, to) that WordEnds lets
+// Calls found(at) for each start `at` in [from, to) that WordPlaces lets
 // through, in order, until found gives true; byte by byte.
 template <typename Found>
 bool forEachStartScalar(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
-                        const WordEnds& ends, Found&& found) {
+                        const WordPlaces& ends, Found&& found) {
     for (std::uint32_t at = from; at < to; ++at) {
         if (ends.first.holds(bytes[at + ends.firstAt]) &&
             ends.second.holds(bytes[at + ends.secondAt]) && found(at)) {
@@ -92,7 +92,7 @@ bool forEachStartScalar(const unsigned char* bytes, std::uint32_t from, std::uin
 // 16 bytes at a time, which every x86-64 processor can.
 template <typename Found>
 bool forEachStartSse2(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
-                      const WordEnds& ends, Found&& found) {
+                      const WordPlaces& ends, Found&& found) {
     const __m128i caseBit = _mm_set1_epi8(static_cast<char>(ProbeSet::kCaseBit));
     const auto matching = [&](const ProbeSet& probes, const unsigned char* at) {
         const __m128i chunk =
@@ -158,7 +158,7 @@ __attribute__((target("avx512bw"), always_inline)) inline __mmask64 probedAvx512
 template <int FirstProbes, int SecondProbes, typename Found>
 __attribute__((target("avx2"))) bool forEachStartAvx2(const unsigned char* bytes,
                                                       std::uint32_t from, std::uint32_t to,
-                                                      const WordEnds& ends, Found&& found) {
+                                                      const WordPlaces& ends, Found&& found) {
     const __m256i caseBit = _mm256_set1_epi8(static_cast<char>(ProbeSet::kCaseBit));
     const int firstCount = ends.first.count;
     const int secondCount = ends.second.count;
@@ -203,7 +203,7 @@ __attribute__((target("avx2"))) bool forEachStartAvx2(const unsigned char* bytes
 template <int FirstProbes, int SecondProbes, typename Found>
 __attribute__((target("avx512bw"))) bool forEachStartAvx512(const unsigned char* bytes,
                                                             std::uint32_t from, std::uint32_t to,
-                                                            const WordEnds& ends, Found&& found) {
+                                                            const WordPlaces& ends, Found&& found) {
     const __m512i caseBit = _mm512_set1_epi8(static_cast<char>(ProbeSet::kCaseBit));
     const int firstCount = ends.first.count;
     const int secondCount = ends.second.count;
@@ -273,7 +273,7 @@ VectorWidth usedWidth() {
 // kinds given: one, two, or more compared one by one.
 template <int FirstProbes, int SecondProbes, typename Found>
 bool forEachStartAtWidth(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
-                         const WordEnds& ends, Found&& found) {
+                         const WordPlaces& ends, Found&& found) {
     switch (usedWidth()) {
         case VectorWidth::Avx512:
             return forEachStartAvx512<FirstProbes, SecondProbes>(bytes, from, to, ends, found);
@@ -291,7 +291,7 @@ int probeKind(const ProbeSet& probes) {
 
 template <int FirstProbes, typename Found>
 bool forEachStartWithFirst(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
-                           const WordEnds& ends, Found&& found) {
+                           const WordPlaces& ends, Found&& found) {
     switch (probeKind(ends.second)) {
         case 1:
             return forEachStartAtWidth<FirstProbes, 1>(bytes, from, to, ends, found);
@@ -308,7 +308,7 @@ bool forEachStartWithFirst(const unsigned char* bytes, std::uint32_t from, std::
 // two probes, as most letters have, are compared without a loop.
 template <typename Found>
 bool forEachStart(const unsigned char* bytes, std::uint32_t from, std::uint32_t to,
-                  const WordEnds& ends, Found&& found) {
+                  const WordPlaces& ends, Found&& found) {
 #ifdef QUORVEL_SEARCH_X86
     switch (probeKind(ends.first)) {
         case 1:
@@ -511,7 +511,7 @@ bool SearchWords::occurs(const Word& word, const unsigned char* record,
         return false;
     }
     return forEachStart(record, from, to,
-                        WordEnds{word.first, word.second, word.firstAt, word.secondAt}, found);
+                        WordPlaces{word.first, word.second, word.firstAt, word.secondAt}, found);
 }
 
 bool SearchWords::occursDecoded(const Word& word, const unsigned char* record,
@@ -574,10 +574,7 @@ void SearchMatches::set(std::uint32_t recno, bool found) {
         bits_.resize(word + 1, 0);
     }
     const std::uint64_t bit = std::uint64_t{1} << ((recno - 1) % 64);
-    if (((bits_[word] & bit) != 0) != found) {
-        bits_[word] ^= bit;
-        count_ = found ? count_ + 1 : count_ - 1;
-    }
+    bits_[word] = found ? bits_[word] | bit : bits_[word] & ~bit;
 }
 
 bool SearchMatches::shows(std::uint32_t recno) const {

@@ -143,8 +143,6 @@ class SearchMatches : public RowNarrowing {
     bool shows(std::uint32_t recno) const override;
     const std::vector<std::uint64_t>* bits() const override { return &bits_; }
     void recordWritten(std::uint32_t recno, std::string_view record) override;
-    // How many records were found, among them deleted ones written since.
-    std::uint32_t count() const { return count_; }
 
   private:
     void findSubIssueWords(engine::TDbfTable& subIssues);
@@ -158,7 +156,6 @@ class SearchMatches : public RowNarrowing {
     // words, which ones.
     std::unordered_map<std::string, std::uint64_t> subIssueWords_;
     std::vector<std::uint64_t> bits_;
-    std::uint32_t count_ = 0;
 };
 
 }  // namespace quorvel::browser
