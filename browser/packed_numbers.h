@@ -58,6 +58,11 @@ class PackedNumbers {
         set(at, value);
     }
 
+    void push_back(std::uint32_t value) { insert(count_, value); }
+
+    // Room for `count` numbers of the present width.
+    void reserve(std::size_t count) { bytes_.reserve(count * width_ + kPadding); }
+
     void erase(std::size_t at) {
         const auto from = bytes_.begin() + static_cast<std::ptrdiff_t>(at * width_);
         bytes_.erase(from, from + width_);

@@ -269,9 +269,12 @@ std::uint32_t RowOrderBuilder::prefixOf(std::string_view value) const {
 }
 
 void RowOrderBuilder::switchToPrefixes() {
-    for (std::uint32_t& entry : perRecord_) {
-        entry = prefixOf(*values_->byNumber[entry]);
+    PackedNumbers prefixes(perRecord_.size(), ~std::uint32_t{0});
+    for (std::size_t i = 0; i < perRecord_.size(); ++i) {
+        prefixes.set(i, prefixOf(*values_->byNumber[perRecord_[i]]));
     }
+    perRecord_ = std::move(prefixes);
+    perRecord_.reserve(expected_);
     values_.reset();
     byPrefix_ = true;
 }
@@ -310,8 +313,8 @@ RowOrder RowOrderBuilder::finishByValues(const VisibleRows& shown) {
     }
     // Rows counted per rank, then the records placed in file order: equal
     // values keep the table's order.
-    for (const std::uint32_t number : perRecord_) {
-        ++firstRow[rankOf[number]];
+    for (std::size_t i = 0; i < perRecord_.size(); ++i) {
+        ++firstRow[rankOf[perRecord_[i]]];
     }
     std::exclusive_scan(firstRow.begin(), firstRow.end(), firstRow.begin(), 0u);
     const auto count = static_cast<std::uint32_t>(perRecord_.size());

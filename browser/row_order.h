@@ -128,9 +128,9 @@ class RowOrderBuilder {
 
     SortKey key_;
     std::uint32_t expected_;
-    // Per record added: the number of its value, or its prefix once the
-    // values take too much room.
-    std::vector<std::uint32_t> perRecord_;
+    // Per record added: the number of its value (in as few bytes as the
+    // numbers need), or its prefix once the values take too much room.
+    PackedNumbers perRecord_;
     std::unique_ptr<Values> values_;
     bool byPrefix_ = false;
 };
