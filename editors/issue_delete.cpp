@@ -2,6 +2,7 @@
 
 #include "editors/delete_question.h"
 #include "editors/issue_editor_context.h"
+#include "editors/shared_edit.h"
 #include "editors/sub_issue_count.h"
 #include "engine/dbf_table.h"
 #include "store/desktop_services.h"
@@ -40,7 +41,7 @@ void deleteCurrentIssue(engine::TDbfTable* table, const QString& detail,
                           store::DesktopServices::DefaultAnswer::No)) {
         return;
     }
-    table->Delete();
+    deleteUnlessHeldElsewhere(*table, services, parent);
 }
 
 QString mainIssueDeleteDetail(const IssueEditorContext& context) {

@@ -1,6 +1,7 @@
 #include "editors/sub_issue_commands.h"
 
 #include "editors/issue_delete.h"
+#include "editors/shared_edit.h"
 #include "editors/tsubissuefrm.h"
 
 namespace quorvel::editors {
@@ -25,6 +26,8 @@ void SubIssueCommands::add() {
 }
 
 void SubIssueCommands::edit() {
+    // A shared table's record stays locked while the editor is open.
+    const SharedEditEnd editEnd(&subdb_);
     if (editor_.prepareEdit()) {
         showEditor_(editor_);
     }

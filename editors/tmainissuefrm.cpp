@@ -7,6 +7,7 @@
 #include "editors/issue_delete.h"
 #include "editors/issue_editor_steps.h"
 #include "editors/read_only_check_box.h"
+#include "editors/shared_edit.h"
 #include "editors/visible_field_values.h"
 #include "engine/dbf_table.h"
 #include "store/desktop_services.h"
@@ -358,6 +359,8 @@ void Tmainissuefrm::editIssue() {
         return;
     }
     try {
+        // A shared table's record stays locked while the editor is open.
+        const quorvel::editors::SharedEditEnd editEnd(context_.maindb);
         if (prepareEdit()) {
             showStep();
             runModal();
@@ -457,6 +460,9 @@ bool Tmainissuefrm::prepareEdit() {
         return false;
     }
     quorvel::engine::TDbfTable& table = *context_.maindb;
+    if (!quorvel::editors::beginSharedEdit(table, context_.services, context_.window)) {
+        return false;
+    }
     const QDate today = quorvel::store::readSaveMoment(*context_.services).today;
     loadedRecord_ = table.RecNo();
     idfield->setText(fieldText(mt::ISSUEID));
@@ -552,6 +558,7 @@ void Tmainissuefrm::save() {
     }
     quorvel::engine::TDbfTable& table = *context_.maindb;
     if (!recordPosted_) {
+        const quorvel::editors::AppendHookScope identifierHook(table);
         quorvel::editors::postEditedRecord(
             table, mode_, loadedRecord_, "The issue being edited is no longer in the table's view",
             context_, [this](const quorvel::store::SaveMoment& moment) { writeFields(moment); },
@@ -572,10 +579,11 @@ void Tmainissuefrm::writeFields(const quorvel::store::SaveMoment& moment) {
     // Deleted main issues keep their records, and with them their identifiers:
     // a new issue never takes over the sub-issues of a deleted one.
     const std::vector<quorvel::store::IdentifierField> held{{&table, mt::ISSUEID}};
-    quorvel::store::writeIdentifierIfEmpty(
-        table, mt::ISSUEID,
-        context_.codec->encode(quorvel::store::identificationFlag(*context_.settings)), moment.time,
-        held);
+    const QByteArray flag =
+        context_.codec->encode(quorvel::store::identificationFlag(*context_.settings));
+    quorvel::editors::writeIdentifierWhenNumbered(table, [&table, flag, held, time = moment.time] {
+        quorvel::store::writeIdentifierIfEmpty(table, mt::ISSUEID, flag, time, held);
+    });
     setText(mt::PRODUCT, cb_product->currentText());
     setText(mt::VERSION, cb_version->currentText());
     setText(mt::COMPONENT, cb_component->currentText());

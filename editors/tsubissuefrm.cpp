@@ -6,6 +6,7 @@
 #include "editors/date_picker.h"
 #include "editors/issue_editor_steps.h"
 #include "editors/read_only_check_box.h"
+#include "editors/shared_edit.h"
 #include "editors/visible_field_values.h"
 #include "engine/dbf_table.h"
 #include "store/desktop_services.h"
@@ -347,6 +348,10 @@ bool Tsubissuefrm::prepareEdit() {
     if (!tablesOpen() || context_.subdb->RecNo() <= 0) {
         return false;
     }
+    // A shared table's record stays locked while the editor is open.
+    if (!quorvel::editors::beginSharedEdit(*context_.subdb, context_.services, context_.window)) {
+        return false;
+    }
     const quorvel::engine::TDbfTable& subdb = *context_.subdb;
     const quorvel::store::TextCodec& codec = *context_.codec;
     loadedRecord_ = subdb.RecNo();
@@ -444,6 +449,7 @@ void Tsubissuefrm::save() {
     }
     quorvel::engine::TDbfTable& table = *context_.subdb;
     if (!recordPosted_) {
+        const quorvel::editors::AppendHookScope identifierHook(table);
         quorvel::editors::postEditedRecord(
             table, mode_, loadedRecord_,
             "The sub-issue being edited is no longer in the table's view", context_,
@@ -469,8 +475,10 @@ void Tsubissuefrm::writeFields(const QDate& now, const QTime& time) {
     };
     // The link to the main issue is written on every save, unchanged by an edit.
     setText(st::ISSUEID, ed_mainissueid->text());
-    quorvel::store::writeIdentifierIfEmpty(table, st::SUBID, quorvel::store::kSubIssuePrefix, time,
-                                           {{&table, st::SUBID}});
+    quorvel::editors::writeIdentifierWhenNumbered(table, [&table, time] {
+        quorvel::store::writeIdentifierIfEmpty(table, st::SUBID, quorvel::store::kSubIssuePrefix,
+                                               time, {{&table, st::SUBID}});
+    });
     setText(st::SUBJECT, ed_subject->text());
     setText(st::DETAILS, ed_details->text());
     setText(st::PRIORITY, cb_priority->currentText());

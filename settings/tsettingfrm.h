@@ -85,6 +85,7 @@ class Tsettingfrm : public QDialog {
     // "Database"
     QWidget* TabSheet2;
     QCheckBox* dbopen;
+    QCheckBox* dbshared;  // [Database] Shared: open databases shared with other users
     QLabel* idflaglbl;
     QLineEdit* idflag;
 
@@ -127,6 +128,7 @@ class Tsettingfrm : public QDialog {
     void makeStatusClosed();
     void openListFile(const char* fileName);
     void storeDatabaseOption(bool checked);
+    void storeSharingOption(bool checked);
 
     QString statusText(int field) const;
     void report(const std::exception& failure);

@@ -84,6 +84,7 @@ class TsettingfrmTest : public QObject {
     // Other pages
     void listFileButtonsStartTheEditor_data();
     void listFileButtonsStartTheEditor();
+    void databaseBoxIsWrittenAtEachClick_data();
     void databaseBoxIsWrittenAtEachClick();
 
     // Refused status table writes
@@ -760,15 +761,38 @@ void TsettingfrmTest::listFileButtonsStartTheEditor() {
     QCOMPARE(made.arguments, expected);
 }
 
+void TsettingfrmTest::databaseBoxIsWrittenAtEachClick_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("automatic opening") << "dbopen"
+                                       << "DBOpen"
+                                       << "Automatic opening of the last used database";
+    QTest::newRow("sharing") << "dbshared"
+                             << "Shared"
+                             << "Share databases with other users";
+}
+
 void TsettingfrmTest::databaseBoxIsWrittenAtEachClick() {
+    QFETCH(QString, box);
+    QFETCH(QString, key);
+    QFETCH(QString, caption);
     showDialog();
-    QTest::mouseClick(dialog_->dbopen, Qt::LeftButton);
-    QCOMPARE(ini("Database", "DBOpen"), QString("1"));
-    QTest::mouseClick(dialog_->dbopen, Qt::LeftButton);
-    QCOMPARE(ini("Database", "DBOpen"), QString("0"));
-    dialog_->dbopen->setFocus();
-    QTest::keyClick(dialog_->dbopen, Qt::Key_Space);
-    QCOMPARE(ini("Database", "DBOpen"), QString("1"));
+    auto* check = dialog_->findChild<QCheckBox*>(box);
+    QVERIFY(check);
+    QCOMPARE(check->text(), caption);
+    QVERIFY(!check->isChecked());  // both default to off
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(ini("Database", key.toLatin1().constData()), QString("1"));
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCOMPARE(ini("Database", key.toLatin1().constData()), QString("0"));
+    check->setFocus();
+    QTest::keyClick(check, Qt::Key_Space);
+    QCOMPARE(ini("Database", key.toLatin1().constData()), QString("1"));
+    // The next showing reads it back.
+    dialog_->reject();
+    showDialog();
+    QVERIFY(check->isChecked());
 }
 
 // ---- refused status table writes ----------------------------------------------------
