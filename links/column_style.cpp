@@ -14,6 +14,16 @@ Qt::Alignment qtAlignment(ColumnAlignment alignment) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+ColumnAlignment columnAlignment(Qt::Alignment alignment) {
+    if (alignment.testFlag(Qt::AlignHCenter)) {
+        return ColumnAlignment::Center;
+    }
+    if (alignment.testFlag(Qt::AlignRight)) {
+        return ColumnAlignment::Right;
+    }
+    return ColumnAlignment::Left;
+}
+
 QFont fontFromLook(const FontLook& look, QFont base) {
     if (!look.family.isEmpty()) {
         base.setFamily(look.family);

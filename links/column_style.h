@@ -10,6 +10,8 @@ namespace quorvel::links {
 
 // Vertically centred, as grid cells and titles are.
 Qt::Alignment qtAlignment(ColumnAlignment alignment);
+// The horizontal part of a Qt alignment; justified text counts as left.
+ColumnAlignment columnAlignment(Qt::Alignment alignment);
 
 // The font a FontLook gives over a grid's own font.
 QFont fontFromLook(const FontLook& look, QFont base);

@@ -5,8 +5,10 @@
 #include "engine/dbf_table.h"
 #include "links/column_layout_file.h"
 #include "links/column_style.h"
+#include "translation/column_titles.h"
 
 #include <QBrush>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -36,10 +38,18 @@ QVariant brushOf(store::ColourValue value, const QPalette& palette) {
     return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
 }
 
+// The title the user gave a column in Table Setup; empty for none. A layout
+// written from default columns names each by its field, which is no title of
+// the user's: such a column takes the language's title.
+QString usersCaption(const ColumnSetting& setting, const QString& tableField) {
+    const QString& caption = setting.titleCaption;
+    return caption == tableField || caption == setting.field ? QString() : caption;
+}
+
 // What one shown column looks like, worked out once when the layout is
 // applied, since the grid asks for it at every painted cell.
 struct ColumnRoles {
-    QString caption;
+    QString caption;  // the user's title; empty: the language's or the field's
     Qt::Alignment titleAlignment;
     QFont titleFont;
     QVariant titleBackground;
@@ -64,7 +74,7 @@ class LayoutColumnLook : public browser::ColumnLook {
         }
         switch (role) {
             case Qt::DisplayRole:
-                return column->caption;
+                return column->caption.isEmpty() ? QVariant() : QVariant(column->caption);
             case Qt::TextAlignmentRole:
                 return QVariant::fromValue(column->titleAlignment);
             case Qt::FontRole:
@@ -111,6 +121,35 @@ class LayoutColumnLook : public browser::ColumnLook {
 GridColumns::GridColumns(QTableView& grid, browser::IssueTableModel& model, QObject* parent)
     : QObject(parent), grid_(grid), model_(model) {
     connect(&model_, &QAbstractItemModel::modelReset, this, &GridColumns::forgetLayoutWhenClosed);
+    connect(&model_, &QAbstractItemModel::modelReset, this, &GridColumns::titleNewColumns);
+    QHeaderView* header = grid_.horizontalHeader();
+    // The program sizes columns too (a layout, a language file); only a
+    // resize between a press and a release on the title row is the user's.
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (userSizing_ && tableOpen()) {
+            setUp_ = true;
+        }
+    });
+}
+
+bool GridColumns::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_.horizontalHeader()->viewport()) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                userSizing_ = true;
+                break;
+            case QEvent::MouseButtonRelease:
+                // The title row resizes while the mouse moves, not at the
+                // release.
+                userSizing_ = false;
+                break;
+            default:
+                break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 GridColumns::~GridColumns() = default;
@@ -132,10 +171,33 @@ QStringList GridColumns::fieldNames() const {
 }
 
 void GridColumns::forgetLayoutWhenClosed() {
-    if (model_.columnCount() == 0 && !settings_.isEmpty()) {
+    if (model_.columnCount() != 0) {
+        return;
+    }
+    setUp_ = false;
+    if (!settings_.isEmpty()) {
         settings_.clear();
         model_.setColumnLook(nullptr);
     }
+}
+
+void GridColumns::titleNewColumns() {
+    // A new filter re-reads the rows of the same fields, whose titles stay.
+    const QStringList fields = fieldNames();
+    if (fields == titledFields_) {
+        return;
+    }
+    titledFields_ = fields;
+    translation::translateColumnTitles(grid_);
+}
+
+ColumnSetting GridColumns::shownDefaultSetting(const QString& field) const {
+    // The titles of columns without a look of their own stand as the title
+    // row places them, which need not be left: a layout saved from them must
+    // show them the same way when it is read back.
+    ColumnSetting setting = defaultColumnSetting(field);
+    setting.titleAlignment = columnAlignment(grid_.horizontalHeader()->defaultAlignment());
+    return setting;
 }
 
 ColumnLayout GridColumns::currentLayout() const {
@@ -149,7 +211,7 @@ ColumnLayout GridColumns::currentLayout() const {
         }
         ColumnSetting setting = logical < settings_.size() && settings_.at(logical)
                                     ? *settings_.at(logical)
-                                    : defaultColumnSetting(fields.at(logical));
+                                    : shownDefaultSetting(fields.at(logical));
         setting.field = fields.at(logical);
         setting.width = header->sectionSize(logical);
         layout.append(std::move(setting));
@@ -180,14 +242,10 @@ void GridColumns::apply(const ColumnLayout& layout) {
         settings[logical] = setting;
         settings[logical]->field = fields.at(logical);
         roles[static_cast<size_t>(logical)] = ColumnRoles{
-            setting.titleCaption.isEmpty() ? fields.at(logical) : setting.titleCaption,
-            qtAlignment(setting.titleAlignment),
-            fontFromLook(setting.titleFont, titleBase),
-            brushOf(setting.titleColour, palette),
-            brushOf(setting.titleFont.colour, palette),
-            qtAlignment(setting.cellAlignment),
-            fontFromLook(setting.cellFont, cellBase),
-            brushOf(setting.cellColour, palette),
+            usersCaption(setting, fields.at(logical)),  qtAlignment(setting.titleAlignment),
+            fontFromLook(setting.titleFont, titleBase), brushOf(setting.titleColour, palette),
+            brushOf(setting.titleFont.colour, palette), qtAlignment(setting.cellAlignment),
+            fontFromLook(setting.cellFont, cellBase),   brushOf(setting.cellColour, palette),
             brushOf(setting.cellFont.colour, palette),
         };
         shown[static_cast<size_t>(logical)] = true;
@@ -204,6 +262,8 @@ void GridColumns::apply(const ColumnLayout& layout) {
     }
     settings_ = std::move(settings);
     model_.setColumnLook(std::make_shared<LayoutColumnLook>(std::move(roles)));
+    setUp_ = true;
+    translation::translateColumnTitles(grid_);
 }
 
 void GridColumns::showDefaultColumns() {
@@ -215,6 +275,8 @@ void GridColumns::showDefaultColumns() {
     }
     settings_.clear();
     model_.setColumnLook(nullptr);
+    setUp_ = false;
+    translation::translateColumnTitles(grid_);
 }
 
 int GridColumns::characterWidth() const {

@@ -3,9 +3,10 @@
 #include "links/column_layout_file.h"
 #include "links/grid_columns.h"
 #include "links/tsetdbgriddialog.h"
-#include "store/bounded_file.h"
 #include "store/plain_tool_tip.h"
 #include "store/program_folder.h"
+#include "store/program_texts.h"
+#include "translation/following_texts.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -13,6 +14,8 @@
 #include <QMetaObject>
 #include <QStatusBar>
 #include <QTableView>
+
+#include <utility>
 
 namespace quorvel::links {
 
@@ -33,6 +36,12 @@ TSetDBGridDialog::Grid dialogGrid(const GridColumns& columns) {
     grid.characterWidth = columns.characterWidth();
     grid.defaultWidth = columns.defaultWidth();
     grid.titleFont = columns.grid().horizontalHeader()->font();
+    const QStringList fields = columns.fieldNames();
+    const QAbstractItemModel* titles = columns.grid().horizontalHeader()->model();
+    for (int column = 0; titles != nullptr && column < fields.size(); ++column) {
+        grid.shownTitles.insert(fields.at(column),
+                                titles->headerData(column, Qt::Horizontal).toString());
+    }
     grid.cellFont = columns.grid().font();
     return grid;
 }
@@ -43,7 +52,7 @@ QString passedOverMessage(const QStringList& entries) {
     if (entries.isEmpty()) {
         return {};
     }
-    return QStringLiteral("Column layout passed over, default columns shown: %1")
+    return store::shownText(store::texts::kLayoutPassedOver)
         .arg(entries.join(QStringLiteral("; ")));
 }
 
@@ -58,7 +67,8 @@ GridSetup::GridSetup(QWidget& window, QStatusBar& statusBar, Grid maingrid, Grid
       runDialog_([](TSetDBGridDialog& dialog) { return dialog.exec() == QDialog::Accepted; }) {
     message_ = new QLabel(&statusBar);
     message_->setObjectName(QStringLiteral("sb_layoutmessage"));
-    message_->setAccessibleName(QStringLiteral("Column layout message"));
+    translation::showFollowingLanguage(*message_, "accessibleName",
+                                       store::texts::kLayoutMessageName);
     message_->setTextFormat(Qt::PlainText);
     message_->hide();
     // Before the permanent panels, where the bar's messages stand.
@@ -90,25 +100,27 @@ void GridSetup::setUp(GridColumns& columns, const char* fileName) {
     }
     columns.apply(layout);
     save(columns, fileName);
-    unreadFiles_.removeAll(&columns);
+    passedOverFiles_.removeAll(&columns);
 }
 
 void GridSetup::save(GridColumns& columns, const char* fileName) {
     writeLayoutFile(layoutPath(programFolder_, fileName), columns.currentLayout());
 }
 
-bool GridSetup::keepsUnreadFile(const GridColumns& columns, const char* fileName) const {
+bool GridSetup::keepsPassedOverFile(const GridColumns& columns, const char* fileName) const {
     // A file the user has taken away meanwhile holds nothing to keep.
-    return unreadFiles_.contains(&columns) &&
+    return passedOverFiles_.contains(&columns) &&
            QFileInfo::exists(layoutPath(programFolder_, fileName));
 }
 
 void GridSetup::saveLayouts() {
-    if (main_->tableOpen() && !keepsUnreadFile(*main_, kMainLayoutFile)) {
-        save(*main_, kMainLayoutFile);
-    }
-    if (sub_->tableOpen() && !keepsUnreadFile(*sub_, kSubLayoutFile)) {
-        save(*sub_, kSubLayoutFile);
+    const std::pair<GridColumns*, const char*> grids[] = {{main_.get(), kMainLayoutFile},
+                                                          {sub_.get(), kSubLayoutFile}};
+    for (const auto& [columns, fileName] : grids) {
+        if (columns->tableOpen() && columns->isSetUp() &&
+            !keepsPassedOverFile(*columns, fileName)) {
+            save(*columns, fileName);
+        }
     }
 }
 
@@ -124,7 +136,9 @@ GridColumns* GridSetup::columnsOf(const QTableView& grid) {
 
 void GridSetup::loadLayout(QTableView& grid, const QString& layoutFile) {
     GridColumns* columns = columnsOf(grid);
-    if (columns == nullptr) {
+    // Without its table the grid has no fields to check the layout against;
+    // the opening of the table loads it.
+    if (columns == nullptr || !columns->tableOpen()) {
         return;
     }
     // The loads of one opening come one after the other; their report goes
@@ -134,13 +148,11 @@ void GridSetup::loadLayout(QTableView& grid, const QString& layoutFile) {
         passedOver_.clear();
         QMetaObject::invokeMethod(this, &GridSetup::showLoadReport, Qt::QueuedConnection);
     }
-    unreadFiles_.removeAll(columns);
+    passedOverFiles_.removeAll(columns);
     try {
         columns->apply(readLayoutFile(layoutFile));
     } catch (const std::exception& failure) {
-        if (dynamic_cast<const store::RefusedSmallFile*>(&failure) != nullptr) {
-            unreadFiles_.append(columns);
-        }
+        passedOverFiles_.append(columns);
         columns->showDefaultColumns();
         passedOver_ << QFileInfo(layoutFile).fileName() + QStringLiteral(": ") +
                            QString::fromUtf8(failure.what());

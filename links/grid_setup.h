@@ -30,13 +30,18 @@ class GridColumns;
 // context menu, their layout files "maingrd.dat" and "subgrd.dat" in the
 // program folder, loaded when a database opens and saved at Close and Exit.
 //
-// A layout file that is broken, or names a field the table lacks, is passed
-// over: that grid shows its default columns, and one message in the status bar
-// names every file passed over while a database opened. A layout file that was
-// not read at all (not a regular file, too large, unreadable) is not saved at
-// Close and Exit either, so what it holds is never lost; the OK of "Table
-// Setup" replaces it, as the user then asks. Saving a layout replaces its file
-// atomically; a refused write is raised to the caller.
+// A layout is loaded only onto a grid whose table is open; a grid whose table
+// opens later gets it at that opening. A layout file that cannot be read, is
+// broken, or names a field the table lacks is passed over: that grid shows its
+// default columns, and one message in the status bar names every file passed
+// over while a database opened.
+//
+// Close and Exit write a layout file only for a grid whose columns are the
+// user's own (GridColumns::isSetUp), never for default columns, and never
+// over a file passed over at the last opening: that file may be just right for
+// the user's usual database. Only the OK of "Table Setup" replaces it, as the
+// user then asks. Saving a layout replaces its file atomically; a refused
+// write is raised to the caller.
 class GridSetup : public QObject {
     Q_OBJECT
   public:
@@ -61,11 +66,13 @@ class GridSetup : public QObject {
     void setUpSubGrid();
 
     // Loads a grid's layout from its file, for the browser's opening of a
-    // database. Never throws: a file that cannot be used is passed over.
+    // database; a grid whose table is not open is left alone. Never throws: a
+    // file that cannot be used is passed over.
     void loadLayout(QTableView& grid, const QString& layoutFile);
 
-    // Close and Exit: saves the layout of each grid whose table is open, unless
-    // its file was refused at the last load.
+    // Close and Exit: saves the layout of each grid whose table is open and
+    // whose columns are the user's own, unless its file was passed over at
+    // the last load.
     void saveLayouts();
 
     GridColumns& mainColumns() { return *main_; }
@@ -78,9 +85,9 @@ class GridSetup : public QObject {
     void setUp(GridColumns& columns, const char* fileName);
     void save(GridColumns& columns, const char* fileName);
     GridColumns* columnsOf(const QTableView& grid);
-    // Whether the grid's layout file was refused at the last load and is still
-    // there, so that Close and Exit leave it alone.
-    bool keepsUnreadFile(const GridColumns& columns, const char* fileName) const;
+    // Whether the grid's layout file was passed over at the last load and is
+    // still there, so that Close and Exit leave it alone.
+    bool keepsPassedOverFile(const GridColumns& columns, const char* fileName) const;
     void showLoadReport();
 
     QWidget& window_;
@@ -94,8 +101,8 @@ class GridSetup : public QObject {
     // goes out once the opening's loads are done.
     QStringList passedOver_;
     bool reportPending_ = false;
-    // The grids whose layout file was refused at the last load.
-    QList<const GridColumns*> unreadFiles_;
+    // The grids whose layout file was passed over at the last load.
+    QList<const GridColumns*> passedOverFiles_;
 };
 
 // The status bar's text for layout files passed over ("maingrd.dat: line 3:

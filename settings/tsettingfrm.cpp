@@ -2,7 +2,9 @@
 
 #include "browser/grid_focus_exit.h"
 #include "browser/issue_table_settings.h"
+#include "browser/tab_order.h"
 #include "engine/errors.h"
+#include "settings/colour_column_delegate.h"
 #include "settings/language_scan.h"
 #include "settings/record_navigator.h"
 #include "settings/status_grid_link.h"
@@ -16,6 +18,7 @@
 #include "store/program_folder.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "translation/column_titles.h"
 #include "translation/screen_bounded_layout.h"
 #include "translation/translation_manager.h"
 
@@ -126,6 +129,9 @@ Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& sett
     // cut off, yet never larger than the screen.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     set_tabs->setCurrentIndex(0);
+    // From the page tabs through the page shown, top to bottom, to OK and
+    // Cancel.
+    browser::setTabOrderFromLayout(*this);
 }
 
 Tsettingfrm::~Tsettingfrm() {
@@ -150,6 +156,9 @@ void Tsettingfrm::buildStatusPage() {
     statusgrid = named(new QTableView(set_status), "statusgrid");
     statusgrid->setAccessibleName(QStringLiteral("Status"));
     statusgrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The arrow keys move between the cells; Tab goes on to the next control,
+    // as everywhere else in the dialog, and so does Ctrl+Tab.
+    statusgrid->setTabKeyNavigation(false);
     browser::letCtrlTabLeaveGrid(*statusgrid);
     statusgrid->setSelectionMode(QAbstractItemView::SingleSelection);
     statusgrid->setEditTriggers(QAbstractItemView::DoubleClicked |
@@ -159,6 +168,13 @@ void Tsettingfrm::buildStatusPage() {
     statusgrid->setMinimumSize(420, 260);
     statusgrid->horizontalHeader()->setStretchLastSection(true);
     statusLink_ = new settings::StatusGridLink(*statusgrid, *statusModel_, onFailure, this);
+    // Colours show as swatches, and a colour text that is no colour is
+    // refused where it is typed.
+    const auto tellRefusal = [this](const QString& refusal) {
+        services_.showInformation(this, QStringLiteral("Information"), refusal);
+    };
+    statusgrid->setItemDelegateForColumn(
+        kColourField, new settings::ColourColumnDelegate(tellRefusal, statusgrid));
 
     statuspopup = named(new QMenu(this), "statuspopup");
     Opencolorschemeforselection1 =
@@ -232,9 +248,15 @@ void Tsettingfrm::buildDatabasePage() {
     idflag->setAccessibleName(idflaglbl->text());
     connect(dbopen, &QCheckBox::clicked, this,
             [this](bool checked) { guarded([this, checked] { storeDatabaseOption(checked); }); });
+    // Taken at the next opening of a database (docs/sharing.md).
+    dbshared = named(new QCheckBox(QStringLiteral("Share databases with other users"), TabSheet2),
+                     "dbshared");
+    connect(dbshared, &QCheckBox::clicked, this,
+            [this](bool checked) { guarded([this, checked] { storeSharingOption(checked); }); });
 
     auto* layout = new QVBoxLayout(TabSheet2);
     layout->addWidget(dbopen);
+    layout->addWidget(dbshared);
     layout->addSpacing(12);
     layout->addWidget(idflaglbl);
     layout->addWidget(idflag);
@@ -276,6 +298,8 @@ void Tsettingfrm::loadForShow() {
     guarded([this] { openStatusTable(); });
     dbopen->setChecked(
         settings_.readBool(latin(keys::kDatabase), latin(keys::kDBOpen), keys::kDBOpenDefault));
+    dbshared->setChecked(
+        settings_.readBool(latin(keys::kDatabase), latin(keys::kShared), keys::kSharedDefault));
     langlist->clear();
     langlist->addItems(settings::scanLanguageFiles(
         store::findIgnoringCase(programFolder_, latin(kLanguageFolder))));
@@ -292,6 +316,8 @@ void Tsettingfrm::openStatusTable() {
     statusdb.SetDBFFileName(QFile::encodeName(path).toStdString());
     statusdb.Open();
     statusdb.First();
+    // The grid has its columns now; the language's titles for them follow.
+    translation::translateColumnTitles(*statusgrid);
 }
 
 void Tsettingfrm::selectStoredLanguage() {
@@ -310,6 +336,16 @@ void Tsettingfrm::selectStoredLanguage() {
 // ---- OK ---------------------------------------------------------------------------
 
 void Tsettingfrm::accept() {
+    // A colour text still being typed that is no colour holds OK back: the
+    // user mends it, or leaves the cell with Escape.
+    if (QWidget* editor = statusgrid->indexWidget(statusgrid->currentIndex())) {
+        const QString refusal = settings::ColourColumnDelegate::refusalOfEditor(editor);
+        if (!refusal.isEmpty()) {
+            services_.showInformation(this, QStringLiteral("Information"), refusal);
+            editor->setFocus();
+            return;
+        }
+    }
     try {
         applyChoices();
     } catch (const std::exception& failure) {
@@ -490,6 +526,17 @@ void Tsettingfrm::storeDatabaseOption(bool checked) {
         // The box shows what start-up will do.
         dbopen->setChecked(
             settings_.readBool(latin(keys::kDatabase), latin(keys::kDBOpen), keys::kDBOpenDefault));
+        throw;
+    }
+}
+
+void Tsettingfrm::storeSharingOption(bool checked) {
+    try {
+        settings_.writeBool(latin(keys::kDatabase), latin(keys::kShared), checked);
+    } catch (...) {
+        // The box shows how the next database will be opened.
+        dbshared->setChecked(
+            settings_.readBool(latin(keys::kDatabase), latin(keys::kShared), keys::kSharedDefault));
         throw;
     }
 }

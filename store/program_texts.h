@@ -145,6 +145,41 @@ inline constexpr ProgramText kRemindersAtStartup{"RemindersAtStartup",
                                                  "Show reminders at start-up"};
 inline constexpr ProgramText kRemindersClose{"RemindersClose", "Close"};
 
+// Open Database. %1: the folder, or the path typed in the open dialog.
+inline constexpr ProgramText kNewDatabaseQuestion{"NewDatabaseQuestion",
+                                                  "Create a new database in %1?"};
+inline constexpr ProgramText kNewDatabaseUnwritable{
+    "NewDatabaseUnwritable", "No database can be created in %1: the folder cannot be written."};
+inline constexpr ProgramText kMainTableMissing{
+    "MainTableMissing",
+    "%1 does not exist. To create a new database, type the name Maindb.dbf in the folder that is "
+    "to hold it."};
+inline constexpr ProgramText kFolderMissing{"FolderMissing", "The folder %1 does not exist."};
+
+// What the main grid says while it shows no issue.
+inline constexpr ProgramText kNoDatabaseOpen{
+    "NoDatabaseOpen",
+    "No database is open. Use Open Database to choose one, or to create a new one."};
+inline constexpr ProgramText kNoIssuesHere{"NoIssuesHere",
+                                           "No issues here. Use Add to create one."};
+inline constexpr ProgramText kNoIssueMatches{"NoIssueMatches", "No issue matches."};
+
+// The quick search over the main grid. %1: the issues found, %2: of how many.
+inline constexpr ProgramText kSearchIssues{"SearchIssues", "Search issues"};
+inline constexpr ProgramText kSearchAllProducts{"SearchAllProducts", "All products"};
+inline constexpr ProgramText kSearchCount{"SearchCount", "%1 of %2 issues"};
+inline constexpr ProgramText kCloseSearch{"CloseSearch", "Close search"};
+// A grid's sort, from the menu of its column titles.
+inline constexpr ProgramText kSortAscending{"SortAscending", "Sort ascending"};
+inline constexpr ProgramText kSortDescending{"SortDescending", "Sort descending"};
+inline constexpr ProgramText kSortTableOrder{"SortTableOrder", "Table order"};
+
+// A database shared with other users (docs/sharing.md): the status bar's
+// mark, and an issue whose record another user's editor holds.
+inline constexpr ProgramText kSharedDatabase{"SharedDatabase", "Shared"};
+inline constexpr ProgramText kIssueHeldElsewhere{"IssueHeldElsewhere",
+                                                 "This issue is being edited by another user."};
+
 // Every text above, for the checks of the shipped language files.
 inline constexpr std::array kAll{
     &kInformationTitle,
@@ -243,6 +278,22 @@ inline constexpr std::array kAll{
     &kRemindersNoneDue,
     &kRemindersAtStartup,
     &kRemindersClose,
+    &kNewDatabaseQuestion,
+    &kNewDatabaseUnwritable,
+    &kMainTableMissing,
+    &kFolderMissing,
+    &kNoDatabaseOpen,
+    &kNoIssuesHere,
+    &kNoIssueMatches,
+    &kSearchIssues,
+    &kSearchAllProducts,
+    &kSearchCount,
+    &kCloseSearch,
+    &kSortAscending,
+    &kSortDescending,
+    &kSortTableOrder,
+    &kSharedDatabase,
+    &kIssueHeldElsewhere,
 };
 
 }  // namespace quorvel::store::texts

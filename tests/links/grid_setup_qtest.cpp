@@ -1,6 +1,7 @@
 #include "app/tmainfrm.h"
 #include "browser/issue_browser.h"
 #include "browser/issue_table_model.h"
+#include "links/column_layout_file.h"
 #include "links/grid_columns.h"
 #include "links/grid_setup.h"
 #include "links/tsetdbgriddialog.h"
@@ -197,6 +198,14 @@ void GridSetupTest::layoutsAreSavedWhenLeaving() {
     QFETCH(bool, exit);
     ProgramFolder folder;
     folder.createDatabase();
+    // The main grid's columns come from its layout file: they are the user's.
+    {
+        links::ColumnLayout all;
+        for (const QString& field : mainFieldNames()) {
+            all << links::defaultColumnSetting(field);
+        }
+        links::writeLayoutFile(folder.path("maingrd.dat"), all);
+    }
     {
         auto window = folder.start();
         QHeaderView* header = window->maingrid->horizontalHeader();
@@ -211,7 +220,8 @@ void GridSetupTest::layoutsAreSavedWhenLeaving() {
         QVERIFY(folder.services.callsNamed("showError").isEmpty());
     }
     QVERIFY(QFile::exists(folder.path("maingrd.dat")));
-    QVERIFY(QFile::exists(folder.path("subgrd.dat")));
+    // The sub grid shows the default columns: nothing of them is worth a file.
+    QVERIFY(!QFile::exists(folder.path("subgrd.dat")));
     auto next = folder.start();
     QStringList expected = mainFieldNames();
     expected.move(expected.indexOf("STATUS"), 0);

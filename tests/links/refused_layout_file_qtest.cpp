@@ -1,5 +1,6 @@
 #include "app/tmainfrm.h"
 #include "browser/issue_browser.h"
+#include "links/column_layout_file.h"
 #include "links/grid_setup.h"
 #include "tests/session/session_fixture.h"
 #include "tests/support/unreadable_small_files.h"
@@ -59,6 +60,10 @@ void RefusedLayoutFileTest::isToldAndKeptAtClose() {
     const std::string name = QFile::encodeName(folder.path(file)).toStdString();
     QVERIFY(unreadable.make(name));
     const std::string before = test::whatIsAt(name);
+    // The other grid's layout, in the fewest keys a file may hold.
+    const QString other = mainGrid ? "subgrd.dat" : "maingrd.dat";
+    const QByteArray shortLayout = "[Layout]\nFormat=1\nColumns=1\n[Column1]\nField=SUBJECT\n";
+    folder.write(other, shortLayout);
 
     auto window = folder.start();
     QVERIFY(window->issueBrowser().mainTable().Active());
@@ -73,8 +78,12 @@ void RefusedLayoutFileTest::isToldAndKeptAtClose() {
     QVERIFY(window->close());
     QVERIFY(folder.services.callsNamed("showError").isEmpty());
     QCOMPARE(test::whatIsAt(name), before);
-    // The other grid's layout is saved as always.
-    QVERIFY(QFileInfo(folder.path(mainGrid ? "subgrd.dat" : "maingrd.dat")).isFile());
+    // The other grid's layout, loaded, is saved as always: written out whole.
+    const QByteArray saved = folder.readBytes(other);
+    QVERIFY(saved != shortLayout);
+    const quorvel::links::ColumnLayout layout = quorvel::links::readLayoutFile(folder.path(other));
+    QCOMPARE(layout.size(), 1);
+    QCOMPARE(layout.first().field, QString("SUBJECT"));
 }
 
 QTEST_MAIN(RefusedLayoutFileTest)

@@ -70,6 +70,10 @@ void ReadOnlyFilesTest::aRunGoesOnWithFilesItMayNotWrite() {
     ProgramFolder folder;
     folder.createDatabase();
     folder.write("priority.dat", "High\r\n");
+    // Layouts of the user's own, which every leaving writes.
+    const QByteArray layout = "[Layout]\nFormat=1\nColumns=1\n[Column1]\nField=SUBJECT\n";
+    folder.write("maingrd.dat", layout);
+    folder.write("subgrd.dat", layout);
     // A first run, allowed to write, leaves settings and layouts behind.
     folder.start()->close();
     const std::map<QString, QByteArray> before = bytesOf(folder, kReadOnlyFiles);

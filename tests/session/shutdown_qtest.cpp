@@ -232,6 +232,9 @@ void ShutdownTest::aRefusedWriteIsToldOnceAndTheProgramEnds() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     chooseEditorsOpenIssues(*window);
+    // Columns of the user's own, whose layouts leaving writes.
+    window->gridSetup().mainColumns().apply({quorvel::links::defaultColumnSetting("SUBJECT")});
+    window->gridSetup().subColumns().apply({quorvel::links::defaultColumnSetting("SUBJECT")});
     // A folder where the settings file belongs refuses every write, also to root.
     const QString settingsPath = window->settingsFile().path();
     QVERIFY(QFile::remove(settingsPath));
@@ -291,8 +294,9 @@ void ShutdownTest::afterAFailureAtAnyWriteEachFileIsWholeOldOrNew() {
         auto window = folder.start();
         showAt(*window, QRect(40, 30, 900, 700));
         chooseEditorsOpenIssues(*window);
-        window->gridSetup().mainColumns().showDefaultColumns();
-        window->gridSetup().subColumns().showDefaultColumns();
+        // Columns other than the files' own, so that leaving rewrites both.
+        window->gridSetup().mainColumns().apply({quorvel::links::defaultColumnSetting("STATUS")});
+        window->gridSetup().subColumns().apply({quorvel::links::defaultColumnSetting("STATUS")});
         for (const QString& file : files) {
             left.before[file] = folder.readBytes(file);
         }
