@@ -2,6 +2,8 @@
 
 #include "app/tmainfrm.h"
 #include "browser/issue_browser.h"
+#include "browser/issue_table_model.h"
+#include "engine/dbf_table.h"
 #include "store/latin.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
@@ -25,6 +27,45 @@ void selectColumn(QComboBox& columns, int index, const QString& text) {
     const int byText = columns.findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (byText >= 0) {
         columns.setCurrentIndex(byText);
+    }
+}
+
+// A grid's sort as the settings hold it.
+struct SavedSort {
+    QString field;
+    QString order;
+};
+
+SavedSort savedSortOf(const browser::IssueTableModel& model) {
+    const std::optional<browser::SortDirection> direction = model.sortDirection();
+    if (!direction) {
+        return {};
+    }
+    return {QString::fromStdString(model.table().Fields(model.sortField()).Name),
+            latin(*direction == browser::SortDirection::Ascending ? keys::kSortAscending
+                                                                  : keys::kSortDescending)};
+}
+
+// A field the table lacks, or an order that is neither, is passed over.
+void restoreSort(browser::IssueTableModel& model, const store::SettingsFile& settings,
+                 const char* fieldKey, const char* orderKey) {
+    const QString field =
+        settings.readString(keys::kSavedSession, fieldKey, latin(keys::kSortFieldDefault));
+    const QString order =
+        settings.readString(keys::kSavedSession, orderKey, latin(keys::kSortFieldDefault));
+    std::optional<browser::SortDirection> direction;
+    if (order.compare(latin(keys::kSortAscending), Qt::CaseInsensitive) == 0) {
+        direction = browser::SortDirection::Ascending;
+    } else if (order.compare(latin(keys::kSortDescending), Qt::CaseInsensitive) == 0) {
+        direction = browser::SortDirection::Descending;
+    }
+    engine::TDbfTable& table = model.table();
+    if (field.isEmpty() || !direction || !table.Active()) {
+        return;
+    }
+    const int index = table.FindFieldIndex(field.toStdString());
+    if (index >= 0) {
+        model.setSortOrder(index, direction);
     }
 }
 
@@ -58,6 +99,9 @@ void restoreSessionState(Tmainfrm& window, browser::IssueBrowser& browser,
         !filterText.isEmpty()) {
         browser.applyMainFilter(filterText);
     }
+
+    restoreSort(browser.mainModel(), settings, keys::kMainSortField, keys::kMainSortOrder);
+    restoreSort(browser.subModel(), settings, keys::kSubSortField, keys::kSubSortOrder);
 }
 
 void saveSessionState(const Tmainfrm& window, browser::IssueBrowser& browser,
@@ -69,8 +113,11 @@ void saveSessionState(const Tmainfrm& window, browser::IssueBrowser& browser,
     const QString columnText = window.fieldlist->currentText();
     const int value = browser.columnFilter().chosenValueIndex();
     const QString valueText = window.filtervalue->currentText();
-    const bool filtered = browser.mainTable().Filtered();
-    const QString filterText = browser.mainFilterText();
+    // The user's filter, also while the quick search looks in all products.
+    const bool filtered = browser.userMainFilterOn();
+    const QString filterText = browser.userMainFilterText();
+    const SavedSort mainSort = savedSortOf(browser.mainModel());
+    const SavedSort subSort = savedSortOf(browser.subModel());
 
     settings.writeInteger(keys::kSavedSession, keys::kProductID, product);
     settings.writeInteger(keys::kSavedSession, keys::kFilteredColumn, column);
@@ -79,6 +126,10 @@ void saveSessionState(const Tmainfrm& window, browser::IssueBrowser& browser,
     settings.writeString(keys::kSavedSession, keys::kFilteredValueS, valueText);
     settings.writeBool(keys::kSavedSession, keys::kFilteredState, filtered);
     settings.writeString(keys::kSavedSession, keys::kFilterString, filterText);
+    settings.writeString(keys::kSavedSession, keys::kMainSortField, mainSort.field);
+    settings.writeString(keys::kSavedSession, keys::kMainSortOrder, mainSort.order);
+    settings.writeString(keys::kSavedSession, keys::kSubSortField, subSort.field);
+    settings.writeString(keys::kSavedSession, keys::kSubSortOrder, subSort.order);
 }
 
 }  // namespace quorvel::app

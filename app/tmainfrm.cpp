@@ -3,24 +3,32 @@
 #include "app/app_resources.h"
 #include "app/bar_button.h"
 #include "app/button_bar.h"
+#include "app/detail_lines.h"
 #include "app/failure_report.h"
 #include "app/reminders.h"
 #include "app/shutdown.h"
 #include "app/window_messages.h"
+#include "browser/enter_takes_completion.h"
+#include "browser/find_bar.h"
+#include "browser/grid_command_keys.h"
 #include "browser/issue_browser.h"
 #include "browser/issue_grid.h"
+#include "browser/tab_order.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 #include "links/grid_setup.h"
 #include "links/outside_links.h"
 #include "links/tdatasetexport.h"
 #include "settings/tsettingfrm.h"
+#include "store/program_texts.h"
 #include "store/settings_file.h"
+#include "translation/following_texts.h"
 #include "translation/qt_form_translator.h"
 #include "translation/tlangcore.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -57,6 +65,14 @@ constexpr int kIconButtonSize = 30;
 constexpr int kIconSize = 22;
 constexpr int kIconButtonSpacing = 2;
 constexpr int kStatusPanelPadding = 2;
+// The room a group box leaves around its controls, below its title: less than
+// the desktop's own, so that the window's smallest size fits a small screen.
+constexpr int kGroupMargin = 6;
+constexpr int kGroupTopMargin = 4;
+// The narrowest the filter panel's boxes get, so that a column name and a
+// value stay readable.
+constexpr int kColumnChooserWidth = 120;
+constexpr int kFilterValueWidth = 160;
 // The languages folder the window's translation manager is designed with;
 // the start-up sequence points it at the program folder's one.
 constexpr char kDesignLangsDir[] = "./Language/";
@@ -113,6 +129,7 @@ QListWidget* detailLines(const char* name, QWidget* parent) {
     const int lineHeight = list->fontMetrics().lineSpacing() + 4;
     list->setFixedHeight(2 * lineHeight + 2 * list->frameWidth() + 2);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    showDetailLinesWhole(*list);
     return list;
 }
 
@@ -129,10 +146,15 @@ QTableView* issueGrid(const char* name, QWidget* parent) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setTabKeyNavigation(true);
+    // The arrow keys move between the cells; Tab leaves for the next control.
+    grid->setTabKeyNavigation(false);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().lineSpacing() + 6);
     return grid;
+}
+
+void setGroupMargins(QLayout* layout) {
+    layout->setContentsMargins(kGroupMargin, kGroupTopMargin, kGroupMargin, kGroupMargin);
 }
 
 QAction* menuEntry(QMenu* menu, const char* name, const char* caption) {
@@ -226,6 +248,7 @@ Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& service
     createIssueBrowser();
     createExports();
     createLinks();
+    connectKeys();
     createReminders();
     // Close and Exit save the session even after a failed start-up.
     new Shutdown(*this, *browser_);
@@ -270,6 +293,7 @@ void Tmainfrm::buildLeftPanel() {
     lb_projects = named(new QListWidget(productsgroup), "lb_projects");
     lb_projects->setAccessibleName(productsgroup->title());
     auto* productsLayout = new QVBoxLayout(productsgroup);
+    setGroupMargins(productsLayout);
     productsLayout->addWidget(lb_projects);
     layout->addWidget(productsgroup, 1);
 
@@ -279,6 +303,7 @@ void Tmainfrm::buildLeftPanel() {
     serverlist->setAccessibleName(updategroup->title());
     serverlist->hide();
     auto* updateLayout = new QVBoxLayout(updategroup);
+    setGroupMargins(updateLayout);
     updateLayout->addWidget(updatebtn);
     updateLayout->addWidget(serverlist);
     layout->addWidget(updategroup, 0);
@@ -291,6 +316,7 @@ void Tmainfrm::buildMainPanel() {
     maingroup = named(new QGroupBox(QStringLiteral("MAIN ISSUES"), mainpanel), "maingroup");
     panelLayout->addWidget(maingroup);
     auto* groupLayout = new QVBoxLayout(maingroup);
+    setGroupMargins(groupLayout);
 
     filterpanel = named(new QWidget(maingroup), "filterpanel");
     auto* filterLayout = new QGridLayout(filterpanel);
@@ -306,13 +332,11 @@ void Tmainfrm::buildMainPanel() {
     }
     fieldlist->setEditable(false);
     fieldlist->setCurrentIndex(-1);
-    fieldlist->setMinimumWidth(140);
     fieldlist->setAccessibleName(fieldlbl->text());
     fieldlbl->setBuddy(fieldlist);
     filtervalue = named(new QComboBox(filterpanel), "filtervalue");
     filtervalue->setEditable(true);
     filtervalue->setInsertPolicy(QComboBox::NoInsert);
-    filtervalue->setMinimumWidth(200);
     filtervalue->setAccessibleName(valuelbl->text());
     valuelbl->setBuddy(filtervalue);
     filterbtn = textButton("filterbtn", "Filter", filterpanel);
@@ -323,9 +347,11 @@ void Tmainfrm::buildMainPanel() {
     filterLayout->addWidget(filtervalue, 1, 1);
     filterLayout->addWidget(filterbtn, 1, 2);
     filterLayout->addWidget(PicButton1, 1, 3);
-    // The buttons' design widths are floors of their columns, not of the
-    // buttons: a longer caption (a translated one) widens its button
-    // instead of being cut when the window is made small.
+    // The design widths are floors of the columns, not of the controls: a
+    // longer entry or caption (a translated one) widens its control instead
+    // of being cut when the window is made small.
+    filterLayout->setColumnMinimumWidth(0, kColumnChooserWidth);
+    filterLayout->setColumnMinimumWidth(1, kFilterValueWidth);
     filterLayout->setColumnMinimumWidth(2, 100);
     filterLayout->setColumnMinimumWidth(3, 110);
     filterLayout->setColumnStretch(4, 1);
@@ -353,7 +379,12 @@ void Tmainfrm::buildMainPanel() {
     maingrid = issueGrid("maingrid", maingroup);
     main_disp = detailLines("main_disp", maingroup);
     dblocation = pathBox("dblocation", maingroup);
-    body->addLayout(gridColumn(maingroup, maingrid, main_disp, dblocation), 1);
+    QVBoxLayout* column = gridColumn(maingroup, maingrid, main_disp, dblocation);
+    // The quick search's bar, hidden until Ctrl+F, right above the grid it
+    // narrows.
+    findbar = new browser::FindBar(maingroup);
+    column->insertWidget(0, findbar);
+    body->addLayout(column, 1);
     groupLayout->addLayout(body, 1);
 }
 
@@ -365,6 +396,7 @@ void Tmainfrm::buildSubPanel() {
     panelLayout->addWidget(subgroup);
 
     auto* body = new QHBoxLayout(subgroup);
+    setGroupMargins(body);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(kIconButtonSpacing);
     sub_btn_add = iconButton("sub_btn_add", "list-add", "add", "Add", subgroup);
@@ -478,6 +510,17 @@ void Tmainfrm::attachDialogs(editors::Tmainissuefrm* mainIssueEditor,
 void Tmainfrm::createIssueBrowser() {
     browser_ = std::make_unique<browser::IssueBrowser>(*this, *this, programFolder_, *settingsFile_,
                                                        services_);
+    browser_->setFindBar(*findbar);
+    // The find bar's texts follow the language the window is shown in.
+    translation::showFollowingLanguage(*findbar->searchBox(), "accessibleName",
+                                       store::texts::kSearchIssues);
+    translation::showFollowingLanguage(*findbar->searchBox(), "placeholderText",
+                                       store::texts::kSearchIssues);
+    translation::showFollowingLanguage(*findbar->allProductsBox(), "text",
+                                       store::texts::kSearchAllProducts);
+    translation::showFollowingLanguage(*findbar->closeButton(), "text",
+                                       store::texts::kCloseSearch);
+    translation::showFollowingLanguage(*findbar, "countFormat", store::texts::kSearchCount);
 }
 
 void Tmainfrm::createExports() {
@@ -492,7 +535,8 @@ void Tmainfrm::createExports() {
     // A written document is told where the bar's messages stand, before the
     // permanent panels.
     auto* written = named(new QLabel(sb_panel), "sb_exportmessage");
-    written->setAccessibleName(QStringLiteral("Export message"));
+    translation::showFollowingLanguage(*written, "accessibleName",
+                                       store::texts::kExportMessageName);
     written->setTextFormat(Qt::PlainText);
     written->hide();
     sb_panel->insertWidget(0, written, 0);
@@ -542,6 +586,24 @@ void Tmainfrm::createLinks() {
     controls.serverlist = serverlist;
     outsideLinks_ =
         new links::OutsideLinks(controls, *settingsFile_, services_, versionText(), report, this);
+}
+
+void Tmainfrm::connectKeys() {
+    // In a grid, Insert, Enter or F2, and Delete press its side's Add, Edit
+    // and Delete buttons: the command runs as the mouse runs it.
+    browser::letKeysPressGridButtons(*maingrid, {main_btn_add, main_btn_edit, main_btn_delete});
+    browser::letKeysPressGridButtons(*subgrid, {sub_btn_add, sub_btn_edit, sub_btn_delete});
+    // Enter in the filter value filters, as the Filter button does, also
+    // when it takes a completion of the typed text.
+    browser::letEnterTakeCompletion(*filtervalue);
+    connect(filtervalue->lineEdit(), &QLineEdit::returnPressed, filterbtn, [this] {
+        if (filterbtn->isEnabled()) {
+            filterbtn->click();
+        }
+    });
+    // Tab from the bar's buttons down the window: the products, the filter
+    // panel, the main issues and their buttons, then the sub-issues.
+    browser::setTabOrderFromLayout(*this);
 }
 
 void Tmainfrm::createReminders() {

@@ -38,8 +38,9 @@ namespace quorvel::settings {
 using ::Tsettingfrm;
 }  // namespace quorvel::settings
 namespace quorvel::browser {
+class FindBar;
 class IssueBrowser;
-}
+}  // namespace quorvel::browser
 namespace quorvel::links {
 class GridSetup;
 class OutsideLinks;
@@ -131,6 +132,8 @@ class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
     // Centre panel
     QWidget* mainpanel;
     QGroupBox* maingroup;
+    // The quick search over the main grid, shown by Ctrl+F.
+    quorvel::browser::FindBar* findbar;
     QWidget* filterpanel;
     QLabel* fieldlbl;
     QLabel* valuelbl;
@@ -168,6 +171,7 @@ class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
     void createExports();
     void createLinks();
     void createReminders();
+    void connectKeys();
 
     QString programFolder_;
     quorvel::store::DesktopServices& services_;

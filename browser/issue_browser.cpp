@@ -1,16 +1,23 @@
 #include "browser/issue_browser.h"
 
 #include "browser/distinct_field_texts.h"
+#include "browser/empty_grid_message.h"
 #include "browser/filter_text.h"
+#include "browser/find_bar.h"
+#include "browser/grid_sort.h"
 #include "browser/held_key_watch.h"
 #include "browser/issue_grid_look.h"
+#include "browser/issue_search.h"
 #include "browser/issue_table_fields.h"
 #include "browser/issue_table_model.h"
 #include "browser/issue_table_settings.h"
 #include "browser/last_used_path.h"
+#include "browser/main_table_choice.h"
+#include "browser/shared_database_watch.h"
 #include "browser/status_colour_delegate.h"
 #include "browser/table_filter.h"
 #include "browser/wheel_arrow_key_filter.h"
+#include "engine/dbf_layout.h"
 #include "store/code_page_choice.h"
 #include "store/desktop_services.h"
 #include "store/failure_report.h"
@@ -32,6 +39,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -138,6 +146,9 @@ IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QStri
     showHandOverTitles(*w_.maingrid);
     w_.maingrid->setItemDelegate(delegate_);
     w_.subgrid->setItemDelegate(delegate_);
+    const auto guard = [this](const std::function<void()>& step) { runGuarded(step); };
+    mainSort_ = new GridSort(*w_.maingrid, main_->model(), guard, this);
+    subSort_ = new GridSort(*w_.subgrid, sub_->model(), guard, this);
     if (QCoreApplication* application = QCoreApplication::instance()) {
         wheelFilter_ = new WheelArrowKeyFilter(this);
         application->installEventFilter(wheelFilter_);
@@ -148,7 +159,39 @@ IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QStri
     narrowing_->setSingleShot(true);
     narrowing_->setInterval(kNarrowingDelayMs);
     heldKeys_ = new HeldKeyWatch(*w_.maingrid, this);
+    // Another user's new product joins the product list; the grids re-read
+    // themselves. Added records are read alone; only a change without one
+    // (an edit) costs a pass over the file.
+    const auto addNewProducts = [this] {
+        engine::TDbfNtxTable& table = main_->table();
+        DistinctFieldTexts products(mt::PRODUCT, codec_);
+        products.restart(table);
+        const auto take = [&](const unsigned char* record) {
+            if (record[0] != engine::kDeletedFlag) {
+                products.add(record);
+            }
+        };
+        const std::uint32_t count = table.RecordCount();
+        if (count > productsSeenUpTo_) {
+            std::string record;
+            for (std::uint32_t recno = productsSeenUpTo_ + 1; recno <= count; ++recno) {
+                if (table.ReadRecordBytes(recno, record)) {
+                    take(reinterpret_cast<const unsigned char*>(record.data()));
+                }
+            }
+        } else {
+            table.ScanAllRecords([&](std::uint32_t, const unsigned char* record) { take(record); });
+        }
+        productsSeenUpTo_ = count;
+        products_->addMissing(products.texts());
+    };
+    sharing_ = new SharedDatabaseWatch(
+        {{&main_->table(), w_.maingrid, addNewProducts}, {&sub_->table(), w_.subgrid, nullptr}},
+        [this](const std::function<void()>& look) { runGuarded(look); }, this);
     connectWidgets();
+    // Installed on the viewport last, so it sees the painting first and paints
+    // over what every other part of the grid painted.
+    showMainGridMessage(*this, *w_.maingrid);
 }
 
 IssueBrowser::~IssueBrowser() = default;
@@ -224,9 +267,8 @@ void IssueBrowser::setLayoutLoader(LayoutLoader loader) {
 // ---- opening ------------------------------------------------------------------
 
 void IssueBrowser::openDatabase() {
-    const QString path =
-        services_.openFileName(&window_, store::shownText(store::texts::kOpenCaption),
-                               programFolder_, mainTableDialogFilter());
+    const ChosenMainTable chosen = chooseMainTable(window_, programFolder_, services_);
+    const QString& path = chosen.path;
     if (path.isEmpty()) {
         return;
     }
@@ -234,6 +276,10 @@ void IssueBrowser::openDatabase() {
     const std::unique_ptr<DistinctFieldTexts> products = openMainTable(path);
     settings_.writeString(latin(keys::kDatabase), latin(keys::kLastUsed),
                           lastUsedValueFor(programFolder_, path));
+    if (chosen.newDatabase) {
+        // A database just made is the one the user means to work in from now on.
+        settings_.writeBool(latin(keys::kDatabase), latin(keys::kDBOpen), true);
+    }
     finishOpening(path, SubIssuesShown::All, products.get());
 }
 
@@ -244,6 +290,9 @@ void IssueBrowser::reopenDatabase(const QString& mainTablePath) {
 }
 
 void IssueBrowser::closeDatabase() {
+    if (search_) {
+        search_->databaseClosing();
+    }
     stopNarrowing();
     narrowedFor_.reset();
     // Both tables close even when the first one reports a failure.
@@ -252,6 +301,7 @@ void IssueBrowser::closeDatabase() {
     if (std::exception_ptr subFailure = sub_->close(); !failure) {
         failure = subFailure;
     }
+    showSharing();
     if (failure) {
         std::rethrow_exception(failure);
     }
@@ -263,6 +313,7 @@ std::unique_ptr<DistinctFieldTexts> IssueBrowser::openMainTable(const QString& p
     main_->model().setCodec(codec_);
     sub_->model().setCodec(codec_);
     main_->table().SetDBFFileName(localPath(path));
+    setTableSharing(main_->table(), sharingChosen());
     // The grid reads every record at the opening; the product list that
     // follows takes its products from that pass instead of one of its own.
     auto products = std::make_unique<DistinctFieldTexts>(mt::PRODUCT, codec_);
@@ -282,6 +333,7 @@ void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown su
     if (!subPath.isEmpty()) {
         engine::TDbfNtxTable& subdb = sub_->table();
         subdb.SetDBFFileName(localPath(subPath));
+        setTableSharing(subdb, sharingChosen());
         subdb.Open();
         requireFields(*sub_, st::kFields, subPath);
         if (subIssues == SubIssuesShown::None) {
@@ -291,6 +343,31 @@ void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown su
     }
     loadColumnLayouts();
     products_->fill(main_->table(), mt::PRODUCT, codec_, products);
+    showSharing();
+}
+
+bool IssueBrowser::sharingChosen() const {
+    return settings_.readBool(latin(keys::kDatabase), latin(keys::kShared), keys::kSharedDefault);
+}
+
+void IssueBrowser::showSharing() {
+    sharing_->follow();
+    productsSeenUpTo_ = main_->table().Active() ? main_->table().RecordCount() : 0;
+    QLabel* panel = w_.statusPanel(kProgramFolderPanel);
+    if (panel == nullptr) {
+        return;
+    }
+    // After whatever the panel shows (the program folder), never twice, also
+    // when the language changed since the mark was put there.
+    QString text = panel->text();
+    if (!sharedMark_.isEmpty() && text.endsWith(sharedMark_)) {
+        text.chop(sharedMark_.size());
+    }
+    sharedMark_.clear();
+    if (main_->table().Active() && main_->table().SharedAccess()) {
+        sharedMark_ = QStringLiteral("  |  ") + store::shownText(store::texts::kSharedDatabase);
+    }
+    panel->setText(text + sharedMark_);
 }
 
 void IssueBrowser::loadColumnLayouts() {
@@ -325,6 +402,9 @@ void IssueBrowser::chooseProduct() {
     const QString product = products_->chosen();
     if (product.isNull()) {
         return;
+    }
+    if (search_) {
+        search_->userSetsFilter();
     }
     columnFilter_->clearValueText();
     applyFilter(main_->table(), codec_, productFilter(product));
@@ -514,8 +594,51 @@ void IssueBrowser::showAllSubIssues() {
 
 // ---- column filter --------------------------------------------------------------
 
+void IssueBrowser::columnChoice() {
+    if (search_ && main_->table().Active()) {
+        search_->userSetsFilter();
+    }
+    columnFilter_->columnChoice();
+}
+
+void IssueBrowser::filter() {
+    if (search_ && main_->table().Active()) {
+        search_->userSetsFilter();
+    }
+    columnFilter_->filter();
+}
+
+void IssueBrowser::disableFilter() {
+    if (search_ && main_->table().Active()) {
+        search_->userSetsFilter();
+    }
+    columnFilter_->disableFilter();
+}
+
 void IssueBrowser::applyMainFilter(const QString& text) {
+    if (search_) {
+        search_->userSetsFilter();
+    }
     applyFilter(main_->table(), codec_, text);
+}
+
+bool IssueBrowser::userMainFilterOn() const {
+    return search_ ? search_->userFilter().filtered : main_->table().Filtered();
+}
+
+QString IssueBrowser::userMainFilterText() const {
+    return search_ ? search_->userFilter().text : mainFilterText();
+}
+
+// ---- quick search ---------------------------------------------------------------
+
+void IssueBrowser::setFindBar(FindBar& bar) {
+    search_ = std::make_unique<IssueSearch>(
+        bar, *main_, *sub_, codec_, [this](const std::function<void()>& step) { runGuarded(step); },
+        this);
+    // Anywhere in the window, also where a control of its own takes the key.
+    auto* find = new QShortcut(QKeySequence::Find, &window_);
+    connect(find, &QShortcut::activated, this, [this] { runGuarded([this] { search_->open(); }); });
 }
 
 QString IssueBrowser::mainFilterText() const {

@@ -28,7 +28,11 @@ class SettingsFile;
 namespace quorvel::browser {
 
 class DistinctFieldTexts;
+class FindBar;
+class GridSort;
 class HeldKeyWatch;
+class IssueSearch;
+class SharedDatabaseWatch;
 class StatusColourDelegate;
 class WheelArrowKeyFilter;
 
@@ -84,6 +88,9 @@ class IssueBrowser : public QObject {
     IssueTableModel& subModel() { return sub_->model(); }
     GridSide& mainSide() { return *main_; }
     GridSide& subSide() { return *sub_; }
+    // The grids' sort by their column titles.
+    GridSort& mainSort() { return *mainSort_; }
+    GridSort& subSort() { return *subSort_; }
     ColumnFilter& columnFilter() { return *columnFilter_; }
     ProductList& productList() { return *products_; }
     // The code page of the tables' text, read from the settings at each opening.
@@ -107,6 +114,8 @@ class IssueBrowser : public QObject {
     // ---- opening ----------------------------------------------------------
     // "Open Database": the open dialog, then the chosen main table and the sub
     // table beside it; records the choice as LastUsed. Cancel changes nothing.
+    // Maindb.dbf typed where there is none may make a new database there
+    // (chooseMainTable), which is then opened and reopened at start-up.
     void openDatabase();
     // Start-up's reopening of the last database: the same without the dialog
     // and without writing LastUsed; the sub grid starts empty.
@@ -151,12 +160,28 @@ class IssueBrowser : public QObject {
 
   public:
     // ---- column filter --------------------------------------------------------
-    void columnChoice() { columnFilter_->columnChoice(); }
-    void filter() { columnFilter_->filter(); }
-    void disableFilter() { columnFilter_->disableFilter(); }
+    void columnChoice();
+    void filter();
+    void disableFilter();
     // Sets the main table's filter text (off, set, on), as a restored session does.
     void applyMainFilter(const QString& text);
     QString mainFilterText() const;
+    // The main table's filter as the user set it, which the session saves:
+    // the table's own, or the one the quick search set aside while it looks
+    // in all products.
+    bool userMainFilterOn() const;
+    QString userMainFilterText() const;
+
+    // ---- quick search ----------------------------------------------------------
+    // The find bar over the main grid; Ctrl+F in the window opens it. Without
+    // one there is no search.
+    void setFindBar(FindBar& bar);
+    IssueSearch* search() { return search_.get(); }
+
+    // ---- sharing with other users ------------------------------------------------
+    // The change notice of the open tables when they are shared ([Database]
+    // Shared, read at each opening).
+    SharedDatabaseWatch& sharedDatabaseWatch() { return *sharing_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -170,6 +195,11 @@ class IssueBrowser : public QObject {
                        const DistinctFieldTexts* products);
     void loadColumnLayouts();
     bool lowerPanelShown() const;
+    // Whether databases are opened shared with other users.
+    bool sharingChosen() const;
+    // The status bar's program folder panel tells whether the tables are
+    // open shared; the notice follows them.
+    void showSharing();
 
     // The main issue by which the sub grid is narrowed.
     struct NarrowedIssue {
@@ -203,11 +233,20 @@ class IssueBrowser : public QObject {
     std::unique_ptr<GridSide> sub_;
     std::unique_ptr<ProductList> products_;
     std::unique_ptr<ColumnFilter> columnFilter_;
+    // After the sides, which it watches.
+    std::unique_ptr<IssueSearch> search_;
     StatusColourDelegate* delegate_ = nullptr;
+    GridSort* mainSort_ = nullptr;
+    GridSort* subSort_ = nullptr;
     WheelArrowKeyFilter* wheelFilter_ = nullptr;
     LayoutLoader layoutLoader_;
     QTimer* narrowing_ = nullptr;
     HeldKeyWatch* heldKeys_ = nullptr;
+    SharedDatabaseWatch* sharing_ = nullptr;
+    // The records the product list has taken its products from.
+    std::uint32_t productsSeenUpTo_ = 0;
+    // What showSharing put after the program folder panel's text.
+    QString sharedMark_;
     bool narrowingOnRelease_ = false;
     // The main issue the sub grid was last narrowed to, or left unfiltered for
     // (nofilterbtn); none after an opening, whose sub grid shows all or none.
