@@ -518,8 +518,7 @@ void Tmainfrm::createIssueBrowser() {
                                        store::texts::kSearchIssues);
     translation::showFollowingLanguage(*findbar->allProductsBox(), "text",
                                        store::texts::kSearchAllProducts);
-    translation::showFollowingLanguage(*findbar->closeButton(), "text",
-                                       store::texts::kCloseSearch);
+    translation::showFollowingLanguage(*findbar->closeButton(), "text", store::texts::kCloseSearch);
     translation::showFollowingLanguage(*findbar, "countFormat", store::texts::kSearchCount);
 }
 

@@ -33,8 +33,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 using namespace quorvel;
 using bench::paint;
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     int status = 0;
     const auto report = [&](const char* what, double seconds, double baseline, double target) {
         const bool within = seconds <= target * baseline;
-        std::printf("%-40s %8.4f s  (x%.2f of the baseline)%s\n", what, seconds,
-                    seconds / baseline, within ? "" : "  OVER THE TARGET");
+        std::printf("%-40s %8.4f s  (x%.2f of the baseline)%s\n", what, seconds, seconds / baseline,
+                    within ? "" : "  OVER THE TARGET");
         if (!within) {
             status = 1;
         }
@@ -143,10 +143,10 @@ int main(int argc, char** argv) {
                     found += words.occurringIn(records[i % records.size()].data(), fields, 1);
                 }
             });
-            std::printf("    (passes: main %.4f s, sub %.4f s; search without the grid %.4f s; "
-                        "matching in memory %.4f s, %llu)\n",
-                        mainPass, subPass, matching, inMemory,
-                        static_cast<unsigned long long>(found));
+            std::printf(
+                "    (passes: main %.4f s, sub %.4f s; search without the grid %.4f s; "
+                "matching in memory %.4f s, %llu)\n",
+                mainPass, subPass, matching, inMemory, static_cast<unsigned long long>(found));
         }
         search.close();
         paint(window.maingrid);
@@ -179,10 +179,10 @@ int main(int argc, char** argv) {
             const double held = static_cast<double>(model.sortedOrderBytes()) / rows;
             const double grown = static_cast<double>(after - before) * 1024.0 / rows;
             const double peaked = static_cast<double>(peak - before) * 1024.0 / rows;
-            std::printf("    (%d rows; the order holds %.2f bytes a row, resident memory grew "
-                        "%.2f bytes a row, %.2f at the peak)%s\n",
-                        rows, held, grown, peaked,
-                        held <= 8.0 && grown <= 8.0 ? "" : "  OVER 8 BYTES");
+            std::printf(
+                "    (%d rows; the order holds %.2f bytes a row, resident memory grew "
+                "%.2f bytes a row, %.2f at the peak)%s\n",
+                rows, held, grown, peaked, held <= 8.0 && grown <= 8.0 ? "" : "  OVER 8 BYTES");
             if (held > 8.0 || grown > 8.0) {
                 status = 1;
             }

@@ -10,21 +10,21 @@ namespace quorvel::engine {
 // One field as the filter expression compiler sees it: where its bytes lie in
 // a record and how they are to be read.
 struct ExprField {
-    int index = 0;           // position in the table, 0 = first descriptor
-    std::string name;        // upper case, as read from the descriptor
-    char letter = 'C';       // dBASE type letter
-    int offset = 1;          // offset inside the record (deletion flag is byte 0)
-    int length = 0;          // width in bytes
+    int index = 0;      // position in the table, 0 = first descriptor
+    std::string name;   // upper case, as read from the descriptor
+    char letter = 'C';  // dBASE type letter
+    int offset = 1;     // offset inside the record (deletion flag is byte 0)
+    int length = 0;     // width in bytes
     int decimals = 0;
     FieldType dataType = FieldType::ftUnknown;
-    int size = 0;            // the field's size as filter nodes carry it
+    int size = 0;  // the field's size as filter nodes carry it
 };
 
 // What a filter expression needs of the table that owns it. The table answers
 // for the record that field reads currently see: the record under the
 // visibility test while a filter runs, else the current record.
 class ExprHost {
-public:
+  public:
     virtual ~ExprHost() = default;
     // The field with this name, matched without regard to case; nullptr when
     // the table has no such field.

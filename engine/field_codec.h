@@ -25,8 +25,7 @@ DbfDate dateFromDayNumber(int64_t days);
 // Decoding of one field's record bytes. nullopt is a field without value.
 // C: the text up to the first NUL; with trim, trailing blanks are cut and an
 // all-blank field has no value.
-std::optional<std::string_view> decodeCharField(const unsigned char* bytes, int length,
-                                                bool trim);
+std::optional<std::string_view> decodeCharField(const unsigned char* bytes, int length, bool trim);
 // D: YYYYMMDD; blanks or an impossible date have no value.
 std::optional<DbfDate> decodeDateField(const unsigned char* bytes);
 // N/F integer kinds (no decimals): a decimal integer, leading blanks allowed.

@@ -8,10 +8,10 @@
 #include "editors/tsubissuefrm.h"
 #include "engine/dbf_table.h"
 #include "store/issue_schema.h"
-#include "tests/support/recording_desktop_services.h"
 #include "store/settings_file.h"
 #include "store/text_codec.h"
 #include "tests/browser/issue_tables_fixture.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <QFile>
 #include <QTemporaryDir>

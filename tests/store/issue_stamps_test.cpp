@@ -2,10 +2,10 @@
 
 #include "engine/dbf_table.h"
 #include "store/issue_schema.h"
-#include "tests/support/recording_desktop_services.h"
 #include "store/settings_file.h"
 #include "store/text_codec.h"
 #include "test_folder.h"
+#include "tests/support/recording_desktop_services.h"
 
 #include <gtest/gtest.h>
 
