@@ -1,7 +1,9 @@
 #include "browser/empty_grid_message.h"
 
 #include "browser/filter_text.h"
+#include "browser/find_bar.h"  // issue_search.h needs the whole bar
 #include "browser/issue_browser.h"
+#include "browser/issue_search.h"
 #include "store/program_texts.h"
 
 #include <QAbstractItemView>
@@ -19,8 +21,12 @@ namespace {
 // Room kept between the sentence and the viewport's edges.
 constexpr int kMarginPixels = 12;
 
-// Whether the main table's filter narrows it beyond the product chosen.
-bool narrowedByColumnFilter(IssueBrowser& browser) {
+// Whether the quick search or the main table's filter narrows the grid
+// beyond the product chosen.
+bool narrowedBeyondProduct(IssueBrowser& browser) {
+    if (const IssueSearch* search = browser.search(); search != nullptr && search->isOpen()) {
+        return true;
+    }
     if (!browser.mainTable().Filtered()) {
         return false;
     }
@@ -36,7 +42,7 @@ MainGridState mainGridState(IssueBrowser& browser) {
     if (browser.mainModel().rowCount() > 0) {
         return MainGridState::IssuesShown;
     }
-    return narrowedByColumnFilter(browser) ? MainGridState::NoMatch : MainGridState::NoIssue;
+    return narrowedBeyondProduct(browser) ? MainGridState::NoMatch : MainGridState::NoIssue;
 }
 
 }  // namespace

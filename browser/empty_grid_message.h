@@ -44,13 +44,13 @@ class EmptyGridMessage : public QObject {
 enum class MainGridState {
     NoDatabase,   // no main table open
     NoIssue,      // none of the product chosen, or none in the table
-    NoMatch,      // none that passes a column filter
+    NoMatch,      // none that passes a column filter or the quick search
     IssuesShown,  // says nothing
 };
 QString mainGridSentence(MainGridState state);
 
 // The main grid's message, following the browser's main table, its rows, the
-// product chosen and the filter. Owned by the browser.
+// product chosen, the filter and the quick search. Owned by the browser.
 EmptyGridMessage* showMainGridMessage(IssueBrowser& browser, QAbstractItemView& grid);
 
 }  // namespace quorvel::browser

@@ -1,9 +1,11 @@
 // The main grid says what to do while it shows no issue: no database open,
 // no issue of the product chosen (or none at all), or none that passes a
-// column filter. The sentence is painted in the grid, wrapped and centred,
-// in the placeholder text colour, and is the grid's accessible description;
-// a grid that shows issues says nothing.
+// column filter or the quick search. The sentence is painted in the grid,
+// wrapped and centred, in the placeholder text colour, and is the grid's
+// accessible description; a grid that shows issues says nothing.
 
+#include "browser/find_bar.h"
+#include "browser/issue_search.h"
 #include "browser_harness.h"
 #include "issue_tables_fixture.h"
 
@@ -119,6 +121,29 @@ void EmptyGridMessageTest::theSentenceFollowsWhatTheGridShows_data() {
                h.browser->disableFilter();
            })
         << QString();
+    QTest::newRow("a search that finds nothing")
+        << Steps([](BrowserHarness& h, const QString& folder) {
+               open(h, folder);
+               h.selectProduct("Editor");
+               h.browser->search()->open();
+               h.browser->search()->search("nowhere");
+           })
+        << kNoMatch;
+    QTest::newRow("a search that finds an issue")
+        << Steps([](BrowserHarness& h, const QString& folder) {
+               open(h, folder);
+               h.browser->search()->open();
+               h.browser->search()->search("m3");
+           })
+        << QString();
+    QTest::newRow("a search closed after finding nothing")
+        << Steps([](BrowserHarness& h, const QString& folder) {
+               open(h, folder);
+               h.browser->search()->open();
+               h.browser->search()->search("nowhere");
+               h.browser->search()->close();
+           })
+        << QString();
     QTest::newRow("a database without issues after one with issues")
         << Steps([](BrowserHarness& h, const QString& folder) {
                open(h, folder);
@@ -138,6 +163,9 @@ void EmptyGridMessageTest::theSentenceFollowsWhatTheGridShows() {
                    {mainIssue("m1", "Editor", "Open"), mainIssue("m2", "Viewer", "Open"),
                     mainIssue("m3", "Editor", "Closed")});
     BrowserHarness h(folder);
+    auto* bar = new FindBar(&h.window);
+    h.window.layout()->addWidget(bar);
+    h.browser->setFindBar(*bar);
     QPalette palette = h.w.maingrid->palette();
     palette.setColor(QPalette::PlaceholderText, kPlaceholder);
     h.w.maingrid->setPalette(palette);
@@ -146,7 +174,7 @@ void EmptyGridMessageTest::theSentenceFollowsWhatTheGridShows() {
     h.w.maingrid->setFont(font);
     // Narrow, so that every sentence takes more than one line, and high
     // enough for all of them.
-    h.w.maingrid->setMinimumHeight(300);
+    h.w.maingrid->setFixedSize(200, 300);
     h.window.resize(220, 1000);
     h.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&h.window));
