@@ -185,12 +185,10 @@ void backUpLastDatabase(Tmainfrm& window) {
         return;
     }
     // Told once, where the bar's messages stand; the start goes on.
-    auto* message = new QLabel(failure, window.sb_panel);
-    message->setObjectName(QStringLiteral("sb_backupmessage"));
-    translation::showFollowingLanguage(*message, "accessibleName",
-                                       store::texts::kBackupMessageName);
-    message->setTextFormat(Qt::PlainText);
-    window.sb_panel->insertWidget(0, message, 0);
+    QLabel* message = translation::addStatusMessage(*window.sb_panel, "sb_backupmessage",
+                                                    store::texts::kBackupMessageName);
+    message->setText(failure);
+    message->show();
 }
 
 void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,

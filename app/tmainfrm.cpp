@@ -531,14 +531,9 @@ void Tmainfrm::createExports() {
     // the user's documents folder: documents are the user's, not the program's.
     const auto folder = std::make_shared<QString>(
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    // A written document is told where the bar's messages stand, before the
-    // permanent panels.
-    auto* written = named(new QLabel(sb_panel), "sb_exportmessage");
-    translation::showFollowingLanguage(*written, "accessibleName",
-                                       store::texts::kExportMessageName);
-    written->setTextFormat(Qt::PlainText);
-    written->hide();
-    sb_panel->insertWidget(0, written, 0);
+    // A written document is told where the bar's messages stand.
+    QLabel* written = translation::addStatusMessage(*sb_panel, "sb_exportmessage",
+                                                    store::texts::kExportMessageName);
     const auto tell = [written](const QString& message) {
         written->setText(message);
         written->setVisible(!message.isEmpty());

@@ -65,14 +65,8 @@ GridSetup::GridSetup(QWidget& window, QStatusBar& statusBar, Grid maingrid, Grid
       programFolder_(store::withTrailingSeparator(programFolder)),
       services_(services),
       runDialog_([](TSetDBGridDialog& dialog) { return dialog.exec() == QDialog::Accepted; }) {
-    message_ = new QLabel(&statusBar);
-    message_->setObjectName(QStringLiteral("sb_layoutmessage"));
-    translation::showFollowingLanguage(*message_, "accessibleName",
-                                       store::texts::kLayoutMessageName);
-    message_->setTextFormat(Qt::PlainText);
-    message_->hide();
-    // Before the permanent panels, where the bar's messages stand.
-    statusBar.insertWidget(0, message_, 0);
+    message_ = translation::addStatusMessage(statusBar, "sb_layoutmessage",
+                                             store::texts::kLayoutMessageName);
 }
 
 GridSetup::~GridSetup() = default;

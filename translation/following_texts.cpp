@@ -1,6 +1,8 @@
 #include "translation/following_texts.h"
 
+#include <QLabel>
 #include <QObject>
+#include <QStatusBar>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -37,6 +39,17 @@ void refreshFollowingTexts(QWidget& window) {
             refreshObject(*object);
         }
     }
+}
+
+QLabel* addStatusMessage(QStatusBar& bar, const char* objectName,
+                         const store::ProgramText& accessibleName) {
+    auto* label = new QLabel(&bar);
+    label->setObjectName(QString::fromLatin1(objectName));
+    showFollowingLanguage(*label, "accessibleName", accessibleName);
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+    bar.insertWidget(0, label, 0);
+    return label;
 }
 
 }  // namespace quorvel::translation
