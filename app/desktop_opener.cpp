@@ -28,6 +28,8 @@ DesktopOpener::~DesktopOpener() {
         if (process->state() != QProcess::NotRunning) {
             process->disconnect(this);
             process->setParent(nullptr);
+            // Reaped and freed when it ends while the program still runs.
+            connect(process, &QProcess::finished, process, &QObject::deleteLater);
         }
     }
 }
