@@ -3,7 +3,7 @@
 #include "app/tmainfrm.h"
 #include "browser/issue_browser.h"
 #include "browser/issue_table_model.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/latin.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"

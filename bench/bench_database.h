@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "bench/issue_table_generator.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 
 namespace quorvel::bench {

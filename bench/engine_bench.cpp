@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/issue_table_generator.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 using namespace quorvel;
 using Clock = std::chrono::steady_clock;

@@ -14,7 +14,7 @@
 #include "browser/issue_browser.h"
 #include "browser/issue_table_settings.h"
 #include "editors/tmainissuefrm.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "settings/tsettingfrm.h"
 #include "store/issue_identifier.h"
 #include "store/issue_schema.h"

@@ -16,10 +16,10 @@
 #include "browser/due_reminders.h"
 #include "browser/issue_browser.h"
 #include "browser/tremindersfrm.h"
-#include "engine/access_mode.h"
-#include "engine/dbf_table.h"
 #include "engine/field_codec.h"
-#include "engine/program_table_settings.h"
+#include "engine/table/access_mode.h"
+#include "engine/table/dbf_table.h"
+#include "engine/table/program_table_settings.h"
 #include "store/issue_schema.h"
 #include "tests/support/recording_desktop_services.h"
 

@@ -18,7 +18,7 @@
 #include "browser/quick_search.h"
 #include "browser/text_folding.h"
 #include "browser/undeleted_records.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "tests/support/recording_desktop_services.h"
 

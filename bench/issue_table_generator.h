@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 
 namespace quorvel::bench {

@@ -1,8 +1,8 @@
 #include "browser/distinct_field_texts.h"
 
 #include "browser/table_filter.h"
-#include "engine/dbf_table.h"
 #include "engine/field_codec.h"
+#include "engine/table/dbf_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "browser/due_reminders.h"
 
-#include "engine/access_mode.h"
-#include "engine/dbf_table.h"
-#include "engine/program_table_settings.h"
+#include "engine/table/access_mode.h"
+#include "engine/table/dbf_table.h"
+#include "engine/table/program_table_settings.h"
 #include "store/issue_schema.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "browser/grid_row_window.h"
 #include "browser/issue_table_model.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/issue_table_model.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 #include <QPointer>
 #include <QString>

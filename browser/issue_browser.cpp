@@ -17,7 +17,7 @@
 #include "browser/status_colour_delegate.h"
 #include "browser/table_filter.h"
 #include "browser/wheel_arrow_key_filter.h"
-#include "engine/dbf_layout.h"
+#include "engine/table/dbf_layout.h"
 #include "store/code_page_choice.h"
 #include "store/desktop_services.h"
 #include "store/failure_report.h"

@@ -4,7 +4,7 @@
 #include "browser/column_filter.h"
 #include "browser/grid_side.h"
 #include "browser/product_list.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/text_codec.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/text_folding.h"
-#include "engine/table_observer.h"
+#include "engine/table/table_observer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "browser/issue_table_fields.h"
 
-#include "engine/dbf_table.h"
 #include "engine/errors.h"
+#include "engine/table/dbf_table.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "browser/distinct_field_texts.h"
 #include "browser/undeleted_records.h"
 
-#include "engine/dbf_table.h"
 #include "engine/field_codec.h"
+#include "engine/table/dbf_table.h"
 
 #include <algorithm>
 #include <utility>

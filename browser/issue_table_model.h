@@ -5,7 +5,7 @@
 #include "browser/row_order.h"
 #include "browser/text_folding.h"
 #include "browser/visible_rows.h"
-#include "engine/table_observer.h"
+#include "engine/table/table_observer.h"
 #include "store/text_codec.h"
 
 #include <QAbstractTableModel>

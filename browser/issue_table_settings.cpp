@@ -1,7 +1,7 @@
 #include "browser/issue_table_settings.h"
 
-#include "engine/dbf_table.h"
-#include "engine/program_table_settings.h"
+#include "engine/table/dbf_table.h"
+#include "engine/table/program_table_settings.h"
 
 namespace quorvel::browser {
 

@@ -1,7 +1,7 @@
 #include "browser/product_list.h"
 
 #include "browser/distinct_field_texts.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 #include <QEvent>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "browser/quick_search.h"
 
 #include "browser/undeleted_records.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
 #include "browser/row_order.h"
 
-#include "engine/dbf_field_def.h"
-#include "engine/dbf_table.h"
 #include "engine/field_codec.h"
+#include "engine/table/dbf_field_def.h"
+#include "engine/table/dbf_table.h"
 
 #include <algorithm>
 #include <bit>

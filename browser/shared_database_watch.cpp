@@ -1,6 +1,6 @@
 #include "browser/shared_database_watch.h"
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 #include <QAbstractItemView>
 #include <QScrollBar>

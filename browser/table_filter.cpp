@@ -1,6 +1,6 @@
 #include "browser/table_filter.h"
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/text_codec.h"
 
 namespace quorvel::browser {

@@ -1,7 +1,7 @@
 #include "browser/undeleted_records.h"
 
-#include "engine/dbf_layout.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_layout.h"
+#include "engine/table/dbf_table.h"
 
 namespace quorvel::browser {
 

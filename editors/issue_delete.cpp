@@ -4,7 +4,7 @@
 #include "editors/issue_editor_context.h"
 #include "editors/shared_edit.h"
 #include "editors/sub_issue_count.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/desktop_services.h"
 #include "store/issue_schema.h"
 #include "store/program_texts.h"

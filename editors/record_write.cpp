@@ -1,6 +1,6 @@
 #include "editors/record_write.h"
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 namespace quorvel::editors {
 

@@ -1,7 +1,7 @@
 #include "editors/shared_edit.h"
 
-#include "engine/dbf_table.h"
 #include "engine/errors.h"
+#include "engine/table/dbf_table.h"
 #include "store/desktop_services.h"
 #include "store/program_texts.h"
 

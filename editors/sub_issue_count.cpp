@@ -2,7 +2,7 @@
 
 #include "browser/filter_text.h"
 #include "browser/table_filter.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "store/text_codec.h"
 

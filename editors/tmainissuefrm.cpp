@@ -9,7 +9,7 @@
 #include "editors/read_only_check_box.h"
 #include "editors/shared_edit.h"
 #include "editors/visible_field_values.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/desktop_services.h"
 #include "store/failure_report.h"
 #include "store/issue_identifier.h"

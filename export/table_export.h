@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/code_page.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "export/document_writer.h"
 
 namespace quorvel::exports {

@@ -2,7 +2,7 @@
 
 #include "browser/column_look.h"
 #include "browser/issue_table_model.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "links/column_layout_file.h"
 #include "links/column_style.h"
 #include "translation/column_titles.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/code_page.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "export/document_file.h"
 #include "export/document_writer.h"
 #include "export/export_errors.h"

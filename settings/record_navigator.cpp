@@ -1,6 +1,6 @@
 #include "settings/record_navigator.h"
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "settings/status_table_model.h"
 #include "store/desktop_services.h"
 #include "store/program_texts.h"

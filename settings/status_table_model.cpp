@@ -1,6 +1,6 @@
 #include "settings/status_table_model.h"
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/table_observer.h"
+#include "engine/table/table_observer.h"
 #include "store/text_codec.h"
 
 #include <QAbstractTableModel>

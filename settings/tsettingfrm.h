@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/text_codec.h"
 // Included, not declared: the manager's name may stand for another class.
 #include "translation/translation_manager.h"

@@ -1,8 +1,8 @@
 #include "store/issue_identifier.h"
 
-#include "engine/dbf_structure.h"
-#include "engine/dbf_table.h"
 #include "engine/errors.h"
+#include "engine/table/dbf_structure.h"
+#include "engine/table/dbf_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/program_table_settings.h"
+#include "engine/table/program_table_settings.h"
 
 namespace quorvel::store {
 

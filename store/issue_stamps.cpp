@@ -1,7 +1,7 @@
 #include "store/issue_stamps.h"
 
-#include "engine/dbf_table.h"
 #include "engine/field_codec.h"
+#include "engine/table/dbf_table.h"
 #include "store/desktop_services.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "engine/dbf_structure.h"
 #include "engine/errors.h"
-#include "engine/program_table_settings.h"
+#include "engine/table/dbf_structure.h"
+#include "engine/table/program_table_settings.h"
 #include "store/issue_schema.h"
 #include "store/new_database.h"
 #include "store/new_table.h"

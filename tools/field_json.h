@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/code_page.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 namespace quorvel::tools {
 

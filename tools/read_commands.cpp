@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/dbf_layout.h"
 #include "engine/errors.h"
+#include "engine/table/dbf_layout.h"
 #include "tools/field_json.h"
 #include "tools/json_text.h"
 #include "tools/tool_table.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "engine/program_table_settings.h"
+#include "engine/table/program_table_settings.h"
 
 namespace quorvel::tools {
 

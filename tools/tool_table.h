@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "tools/tool_options.h"
 
 namespace quorvel::tools {

@@ -6,7 +6,7 @@
 #include "app/application_windows.h"
 #include "app/qt_desktop_services.h"
 #include "app/startup_sequence.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "settings/tsettingfrm.h"
 #include "store/issue_schema.h"
 #include "tests/support/recording_desktop_services.h"

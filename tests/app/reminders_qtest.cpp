@@ -4,7 +4,7 @@
 #include "browser/issue_browser.h"
 #include "browser/tremindersfrm.h"
 #include "engine/field_codec.h"
-#include "engine/program_table_settings.h"
+#include "engine/table/program_table_settings.h"
 #include "store/issue_schema.h"
 #include "tests/session/session_fixture.h"
 #include "translation/tlangcore.h"

@@ -5,7 +5,7 @@
 
 #include "browser/due_reminders.h"
 #include "browser/issue_table_settings.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "issue_tables_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "browser/issue_table_fields.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "issue_tables_fixture.h"
 #include "tests/support/failure_of.h"
 

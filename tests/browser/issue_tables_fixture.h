@@ -4,7 +4,7 @@
 // into a temporary program folder.
 
 #include "browser/issue_table_settings.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 
 #include <QByteArray>

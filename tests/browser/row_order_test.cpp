@@ -8,7 +8,7 @@
 #include "browser/row_order.h"
 #include "browser/issue_table_settings.h"
 #include "browser/text_folding.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/text_codec.h"
 
 #include <QString>

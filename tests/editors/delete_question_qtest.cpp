@@ -8,7 +8,7 @@
 #include "editors/issue_delete.h"
 #include "editors/issue_editor_context.h"
 #include "editors/sub_issue_count.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "store/text_codec.h"
 #include "tests/browser/issue_tables_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "browser/issue_table_settings.h"
 #include "editors/issue_editor_context.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "store/settings_file.h"
 #include "store/text_codec.h"

@@ -11,7 +11,7 @@
 
 #include "editor_harness.h"
 #include "engine/errors.h"
-#include "engine/table_observer.h"
+#include "engine/table/table_observer.h"
 #include "tests/support/failure_of.h"
 
 #include <QComboBox>

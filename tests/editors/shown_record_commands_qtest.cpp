@@ -7,7 +7,7 @@
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "tests/browser/issue_tables_fixture.h"
 #include "tests/support/recording_desktop_services.h"

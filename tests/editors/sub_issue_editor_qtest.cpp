@@ -2,7 +2,7 @@
 #include "editors/date_picker.h"
 #include "editors/sub_issue_commands.h"
 #include "editors/tsubissuefrm.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/settings_keys.h"
 #include "sub_editor_fixture.h"
 #include "tests/support/file_size_limit.h"

@@ -4,7 +4,7 @@
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
 #include "editors/read_only_check_box.h"
-#include "engine/table_observer.h"
+#include "engine/table/table_observer.h"
 #include "store/settings_keys.h"
 #include "tests/support/file_size_limit.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/dbf_table.h"
 #include "engine/errors.h"
+#include "engine/table/dbf_table.h"
 #include "tests/engine/dbf_test_support.h"
 #include "tests/support/failure_of.h"
 

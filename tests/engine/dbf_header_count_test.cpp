@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "engine/dbf_table.h"
 #include "engine/errors.h"
+#include "engine/table/dbf_table.h"
 #include "tests/engine/dbf_test_support.h"
 #include "tests/engine/lagging_header_tables.h"
 #include "tests/support/failure_of.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "tests/engine/dbf_test_support.h"
 #include "tests/engine/lagging_header_tables.h"
 

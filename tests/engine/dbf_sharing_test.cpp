@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbf_table.h"
 #include "engine/errors.h"
-#include "engine/file_locks.h"
+#include "engine/table/dbf_table.h"
+#include "engine/table/file_locks.h"
 #include "tests/engine/child_process.h"
 #include "tests/engine/dbf_test_support.h"
 #include "tests/support/failure_of.h"

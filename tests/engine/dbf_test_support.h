@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbf_table.h"
-#include "engine/program_table_settings.h"
+#include "engine/table/dbf_table.h"
+#include "engine/table/program_table_settings.h"
 
 namespace quorvel::engine::test {
 

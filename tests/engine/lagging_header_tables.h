@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbf_layout.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_layout.h"
+#include "engine/table/dbf_table.h"
 #include "tests/engine/dbf_test_support.h"
 
 namespace quorvel::engine::test {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 
 namespace quorvel::exports::test {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/expr_functions.h"
+#include "engine/filter/expr_functions.h"
 #include "filter_test_support.h"
 
 namespace quorvel::engine::testing {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/errors.h"
-#include "engine/expr_parser.h"
+#include "engine/filter/expr_parser.h"
 #include "fake_table.h"
 
 using quorvel::engine::DbfDate;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/expr_scanner.h"
+#include "engine/filter/expr_scanner.h"
 #include "filter_test_support.h"
 
 namespace quorvel::engine::testing {

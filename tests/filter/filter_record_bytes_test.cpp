@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/expr_evaluator.h"
-#include "engine/expr_like.h"
-#include "engine/expr_parser.h"
+#include "engine/filter/expr_evaluator.h"
+#include "engine/filter/expr_like.h"
+#include "engine/filter/expr_parser.h"
 #include "engine/filter_expression.h"
 
 namespace quorvel::engine::testing {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "engine/expr_evaluator.h"
-#include "engine/expr_parser.h"
-#include "engine/expr_text.h"
+#include "engine/filter/expr_evaluator.h"
+#include "engine/filter/expr_parser.h"
+#include "engine/filter/expr_text.h"
 #include "fake_table.h"
 #include "tests/support/failure_of.h"
 

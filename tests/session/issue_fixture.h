@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 
 #include <QString>

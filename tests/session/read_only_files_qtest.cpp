@@ -3,7 +3,7 @@
 #include "app/startup_sequence.h"
 #include "browser/issue_browser.h"
 #include "editors/tmainissuefrm.h"
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "store/read_only_notice.h"
 #include "store/settings_keys.h"

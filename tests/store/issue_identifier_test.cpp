@@ -1,7 +1,7 @@
 #include "store/issue_identifier.h"
 
-#include "engine/dbf_table.h"
 #include "engine/errors.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "test_folder.h"
 

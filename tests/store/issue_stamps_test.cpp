@@ -1,6 +1,6 @@
 #include "store/issue_stamps.h"
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "store/settings_file.h"
 #include "store/text_codec.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dbf_table.h"
 #include "engine/errors.h"
-#include "engine/program_table_settings.h"
+#include "engine/table/dbf_table.h"
+#include "engine/table/program_table_settings.h"
 #include "store/issue_schema.h"
 #include "store/new_database.h"
 #include "tests/engine/dbf_test_support.h"

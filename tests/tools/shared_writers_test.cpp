@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/dbf_table.h"
+#include "engine/table/dbf_table.h"
 #include "tests/engine/child_process.h"
 #include "tests/engine/dbf_test_support.h"
 #include "tools/tool_run.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_locks.h"
+#include "engine/table/file_locks.h"
 #include "tests/engine/dbf_test_support.h"
 #include "tools/tool_run.h"
 
