@@ -43,19 +43,12 @@ using quorvel::store::EditorMode;
 
 namespace {
 
-// Input limits of the boxes; the component box has none of its own.
-constexpr int kProductLimit = 40;
-constexpr int kVersionLimit = 10;
-constexpr int kSubjectLimit = 80;
-constexpr int kDetailsLimit = 200;
-constexpr int kCategoryLimit = 20;
-constexpr int kPriorityLimit = 20;
-constexpr int kSeverityLimit = 20;
-constexpr int kPersonLimit = 50;
-constexpr int kAvailableLimit = 10;
-constexpr int kAttachmentLimit = 150;
-constexpr int kResultLimit = 25;
-constexpr int kStatusLimit = 20;
+// A box takes no more characters than its field holds; the component box has
+// no limit of its own.
+constexpr int limitOf(mt::Field field) {
+    return mt::kFields[field].width;
+}
+
 // A subject or details text longer than this gets its full text as a hint.
 constexpr int kHintLength = 30;
 constexpr int kInputWidth = 360;
@@ -146,27 +139,27 @@ void Tmainissuefrm::buildControls() {
     idfield = textBox("idfield", 0, this);
     idfield->setReadOnly(true);
     productlbl = caption("productlbl", "Product", this, true);
-    cb_product = comboBox("cb_product", kProductLimit, this);
+    cb_product = comboBox("cb_product", limitOf(mt::PRODUCT), this);
     versionlbl = caption("versionlbl", "Version", this);
-    cb_version = comboBox("cb_version", kVersionLimit, this);
+    cb_version = comboBox("cb_version", limitOf(mt::VERSION), this);
     componentlbl = caption("componentlbl", "Component", this);
     cb_component = comboBox("cb_component", 0, this);
     subjectlbl = caption("subjectlbl", "Subject", this);
-    ed_subject = textBox("ed_subject", kSubjectLimit, this);
+    ed_subject = textBox("ed_subject", limitOf(mt::SUBJECT), this);
     detailslbl = caption("detailslbl", "Details", this);
-    ed_details = textBox("ed_details", kDetailsLimit, this);
+    ed_details = textBox("ed_details", limitOf(mt::DETAILS), this);
     categorylbl = caption("categorylbl", "Category", this);
-    cb_category = comboBox("cb_category", kCategoryLimit, this);
+    cb_category = comboBox("cb_category", limitOf(mt::CATEGORY), this);
     prioritylbl = caption("prioritylbl", "Priority", this);
-    cb_priority = comboBox("cb_priority", kPriorityLimit, this);
+    cb_priority = comboBox("cb_priority", limitOf(mt::PRIORITY), this);
     severitylbl = caption("severitylbl", "Severity", this);
-    cb_severity = comboBox("cb_severity", kSeverityLimit, this);
+    cb_severity = comboBox("cb_severity", limitOf(mt::SEVERITY), this);
     reportedonlbl = caption("reportedonlbl", "Reported on", this);
     dt_reportedon = picker("dt_reportedon", DatePicker::Tick::None, this);
     reportedbylbl = caption("reportedbylbl", "Reported by", this);
-    cb_reportedby = comboBox("cb_reportedby", kPersonLimit, this);
+    cb_reportedby = comboBox("cb_reportedby", limitOf(mt::REPORTEDBY), this);
     assignedlbl = caption("assignedlbl", "Assigned", this);
-    cb_assigned = comboBox("cb_assigned", kPersonLimit, this);
+    cb_assigned = comboBox("cb_assigned", limitOf(mt::ASSIGNED), this);
     duelbl = caption("duelbl", "Due", this);
     dt_due = picker("dt_due", DatePicker::Tick::Shown, this);
     startedlbl = caption("startedlbl", "Started", this);

@@ -46,13 +46,10 @@ namespace st = quorvel::store::sub_table;
 
 namespace {
 
-// Input limits: the widths of the fields the boxes are written to.
-constexpr int kSubjectLimit = 80;
-constexpr int kDetailsLimit = 200;
-constexpr int kPriorityLimit = 20;
-constexpr int kAssignedLimit = 50;
-constexpr int kAttachmentLimit = 150;
-constexpr int kStatusLimit = 20;
+// A box takes no more characters than the field it is written to holds.
+constexpr int limitOf(st::Field field) {
+    return st::kFields[field].width;
+}
 // A text longer than this gets its full text as the box's pop-up hint.
 constexpr int kHintThreshold = 30;
 constexpr int kDesignWidth = 520;
@@ -146,16 +143,16 @@ void Tsubissuefrm::buildControls() {
     addRow(idlbl, ed_mainissueid);
 
     subjectlbl = caption("subjectlbl", "Subject", true, this);
-    ed_subject = textBox("ed_subject", kSubjectLimit, this);
+    ed_subject = textBox("ed_subject", limitOf(st::SUBJECT), this);
     addRow(subjectlbl, ed_subject);
     detailslbl = caption("detailslbl", "Details", false, this);
-    ed_details = textBox("ed_details", kDetailsLimit, this);
+    ed_details = textBox("ed_details", limitOf(st::DETAILS), this);
     addRow(detailslbl, ed_details);
     prioritylbl = caption("prioritylbl", "Priority", false, this);
-    cb_priority = comboBox("cb_priority", kPriorityLimit, this);
+    cb_priority = comboBox("cb_priority", limitOf(st::PRIORITY), this);
     addRow(prioritylbl, cb_priority);
     assignedlbl = caption("assignedlbl", "Assigned", false, this);
-    cb_assigned = comboBox("cb_assigned", kAssignedLimit, this);
+    cb_assigned = comboBox("cb_assigned", limitOf(st::ASSIGNED), this);
     addRow(assignedlbl, cb_assigned);
 
     const auto picker = [&](const char* name) {
@@ -172,7 +169,7 @@ void Tsubissuefrm::buildControls() {
     addRow(finishedlbl, dt_finished);
 
     attachmentlbl = caption("attachmentlbl", "Attachment/Weblink", false, this);
-    ed_attachment = textBox("ed_attachment", kAttachmentLimit, this);
+    ed_attachment = textBox("ed_attachment", limitOf(st::ATTACHMENT), this);
     SpeedButton11 = named(new QToolButton(this), "SpeedButton11");
     SpeedButton11->setText(QStringLiteral("..."));
     auto* attachmentRow = new QHBoxLayout;
@@ -184,7 +181,7 @@ void Tsubissuefrm::buildControls() {
     ++row;
 
     statuslbl = caption("statuslbl", "Status", true, this);
-    cb_status = comboBox("cb_status", kStatusLimit, this);
+    cb_status = comboBox("cb_status", limitOf(st::STATUS), this);
     addRow(statuslbl, cb_status);
     reminderlbl = caption("reminderlbl", "Reminder Date", false, this);
     dt_reminder = picker("dt_reminder");
