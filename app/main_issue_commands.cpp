@@ -3,6 +3,7 @@
 #include "app/tmainfrm.h"
 #include "app/window_messages.h"
 #include "browser/issue_browser.h"
+#include "browser/product_list.h"
 #include "editors/tmainissuefrm.h"
 #include "store/program_folder.h"
 
@@ -47,6 +48,10 @@ void connectMainIssueCommands(Tmainfrm& mainfrm, Tmainissuefrm& editor) {
     QObject::connect(mainfrm.Edit1, &QAction::triggered, target, edit);
     QObject::connect(mainfrm.Delete1, &QAction::triggered, target, remove);
     browser.setMainEditCommand(edit);
+    // A product new to the list joins it once an issue of it is saved.
+    browser::ProductList* products = &browser.productList();
+    QObject::connect(target, &Tmainissuefrm::productSaved, products,
+                     [products](const QString& product) { products->addMissing({product}); });
 }
 
 }  // namespace quorvel::app

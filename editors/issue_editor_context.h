@@ -37,8 +37,9 @@ struct IssueEditorContext {
     store::DesktopServices* services = nullptr;
     QString programFolder;
     std::function<QString()> logOnName;
-    // The main window's product list (lb_projects), which the main-issue
-    // editor's OK extends, and the window its commands' boxes belong to.
+    // The main window's product list (lb_projects), whose selected product
+    // a new main issue starts with, and the window its commands' boxes belong
+    // to.
     QListWidget* productList = nullptr;
     QWidget* window = nullptr;
     // The Delete question's sentences as the main window shows them

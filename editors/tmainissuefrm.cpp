@@ -167,9 +167,9 @@ void Tmainissuefrm::buildControls() {
     finishedlbl = caption("finishedlbl", "Finished", this);
     dt_finished = picker("dt_finished", DatePicker::Tick::Shown, this);
     availablelbl = caption("availablelbl", "Available", this);
-    cb_available = comboBox("cb_available", kAvailableLimit, this);
+    cb_available = comboBox("cb_available", limitOf(mt::AVAILABLE), this);
     attachmentlbl = caption("attachmentlbl", "Attachment/Weblink", this);
-    ed_attachment = textBox("ed_attachment", kAttachmentLimit, this);
+    ed_attachment = textBox("ed_attachment", limitOf(mt::ATTACHMENT), this);
     SpeedButton11 = new QToolButton(this);
     SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
     SpeedButton11->setText(QStringLiteral("..."));
@@ -178,9 +178,9 @@ void Tmainissuefrm::buildControls() {
     SpeedButton11->setAccessibleName(SpeedButton11->toolTip());
     SpeedButton11->setFocusPolicy(Qt::StrongFocus);
     resultlbl = caption("resultlbl", "Result", this);
-    cb_result = comboBox("cb_result", kResultLimit, this);
+    cb_result = comboBox("cb_result", limitOf(mt::RESULT), this);
     statuslbl = caption("statuslbl", "Status", this, true);
-    cb_status = comboBox("cb_status", kStatusLimit, this);
+    cb_status = comboBox("cb_status", limitOf(mt::STATUS), this);
     reminderlbl = caption("reminderlbl", "Reminder Date", this);
     dt_reminder = picker("dt_reminder", DatePicker::Tick::Shown, this);
     // Set by the status alone: the user can neither tick nor clear it.
@@ -563,7 +563,7 @@ void Tmainissuefrm::save() {
     for (KeptList* list : {m_priority.get(), m_severity.get(), m_result.get()}) {
         list->learn(context_.programFolder, codec);
     }
-    addProductToList(cb_product->currentText());
+    emit productSaved(cb_product->currentText());
     accept();
 }
 
@@ -607,17 +607,4 @@ void Tmainissuefrm::writeFields(const quorvel::store::SaveMoment& moment) {
         context_.logOnName ? context_.logOnName() : QString(), *context_.codec);
     table.SetEditText(mt::REMINDERON,
                       quorvel::store::dateFieldText(table, pickedDate(*dt_reminder)));
-}
-
-void Tmainissuefrm::addProductToList(const QString& product) {
-    QListWidget* list = context_.productList;
-    if (list == nullptr) {
-        return;
-    }
-    for (int i = 0; i < list->count(); ++i) {
-        if (QString::compare(list->item(i)->text(), product, Qt::CaseInsensitive) == 0) {
-            return;
-        }
-    }
-    list->addItem(product);
 }

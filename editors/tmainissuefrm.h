@@ -119,6 +119,11 @@ class Tmainissuefrm : public QDialog {
     std::unique_ptr<quorvel::editors::KeptList> m_severity;
     std::unique_ptr<quorvel::editors::KeptList> m_result;
 
+  signals:
+    // OK saved an issue of `product`; the main window's product list takes it
+    // in when it lacks it.
+    void productSaved(const QString& product);
+
   private:
     void buildControls();
     void connectControls();
@@ -133,7 +138,6 @@ class Tmainissuefrm : public QDialog {
     void save();
     void writeFields(const quorvel::store::SaveMoment& moment);
     void setText(int field, const QString& text);
-    void addProductToList(const QString& product);
 
     quorvel::editors::IssueEditorContext context_;
     quorvel::store::EditorMode mode_ = quorvel::store::EditorMode::Add;

@@ -5,6 +5,7 @@
 // desktop services with a fixed clock and log-on name, and a product list.
 
 #include "browser/issue_table_settings.h"
+#include "browser/product_list.h"
 #include "editors/issue_editor_context.h"
 #include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
@@ -94,6 +95,9 @@ class EditorHarness {
     store::RecordingDesktopServices services;
     store::TextCodec codec;
     QListWidget products;
+    // The browser's hold on the list, which takes in the products of saved
+    // issues.
+    browser::ProductList productList{products};
     engine::TDbfNtxTable maindb{"maindb"};
     engine::TDbfNtxTable subdb{"subdb"};
 };

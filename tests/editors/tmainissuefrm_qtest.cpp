@@ -69,6 +69,10 @@ class TmainissuefrmTest : public QObject {
         h_->openDatabase({first, second, third}, {subIssue("m1", "s1"), subIssue("m1", "s2")});
         h_->products.addItems({"Editor", "Viewer"});
         editor_->setContext(h_->context());
+        // As in the main window: a saved issue's product joins the list.
+        browser::ProductList* products = &h_->productList;
+        QObject::connect(editor_.get(), &Tmainissuefrm::productSaved, products,
+                         [products](const QString& product) { products->addMissing({product}); });
     }
 
     void goTo(std::int64_t recno) {
