@@ -1,9 +1,9 @@
 // A subject that looks like HTML reaches both editors' hints and is shown as
 // written: Qt would otherwise render it and load what it names.
 
-#include "editor_harness.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/shown_tool_tip.h"
 
 #include <QLabel>

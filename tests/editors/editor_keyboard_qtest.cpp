@@ -1,9 +1,8 @@
-#include "editor_harness.h"
 #include "editors/date_picker.h"
 #include "editors/read_only_check_box.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
-#include "sub_editor_fixture.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/tab_walk.h"
 
 #include <QApplication>
@@ -64,27 +63,25 @@ class EditorKeyboardTest : public QObject {
     QDialog& openForAdd(Editor editor);
     TabStops stopsOf(Editor editor) const;
 
-    std::unique_ptr<editors::testing::EditorHarness> mainHarness_;
+    std::unique_ptr<editors::testing::EditorHarness> harness_;
     std::unique_ptr<Tmainissuefrm> mainEditor_;
-    std::unique_ptr<editors::testing::SubEditorFixture> subFixture_;
+    std::unique_ptr<Tsubissuefrm> subEditor_;
 };
 
 void EditorKeyboardTest::init() {
-    mainHarness_ = std::make_unique<editors::testing::EditorHarness>();
-    mainHarness_->openDatabase({mainIssue("m1", "Editor")});
-    mainHarness_->writeFile("status.dat", kStatusList);
+    harness_ = std::make_unique<editors::testing::EditorHarness>();
+    harness_->openDatabase({mainIssue("m1", "Editor")}, {subIssue("m1", "s1")});
+    harness_->writeFile("status.dat", kStatusList);
     mainEditor_ = std::make_unique<Tmainissuefrm>();
-    mainEditor_->setContext(mainHarness_->context());
-    subFixture_ = std::make_unique<editors::testing::SubEditorFixture>(
-        std::vector<browser::testing::Record>{mainIssue("m1", "Editor")},
-        std::vector<browser::testing::Record>{subIssue("m1", "s1")});
-    subFixture_->writeList("status.dat", kStatusList);
+    mainEditor_->setContext(harness_->context());
+    subEditor_ = std::make_unique<Tsubissuefrm>();
+    subEditor_->setContext(harness_->context());
 }
 
 void EditorKeyboardTest::cleanup() {
     mainEditor_.reset();
-    mainHarness_.reset();
-    subFixture_.reset();
+    subEditor_.reset();
+    harness_.reset();
 }
 
 void EditorKeyboardTest::editors() {
@@ -97,16 +94,16 @@ QDialog& EditorKeyboardTest::openForAdd(Editor editor) {
     QDialog* dialog = nullptr;
     QWidget* first = nullptr;
     if (editor == MainEditor) {
-        mainHarness_->maindb.First();
+        harness_->maindb.First();
         [&] { QVERIFY(mainEditor_->prepareAdd()); }();
         mainEditor_->showStep();
         dialog = mainEditor_.get();
         first = mainEditor_->cb_product;
     } else {
-        subFixture_->maindb.First();
-        [&] { QVERIFY(subFixture_->editor.prepareAdd()); }();
-        dialog = &subFixture_->editor;
-        first = subFixture_->editor.ed_subject;
+        harness_->maindb.First();
+        [&] { QVERIFY(subEditor_->prepareAdd()); }();
+        dialog = subEditor_.get();
+        first = subEditor_->ed_subject;
     }
     dialog->show();
     QApplication::setActiveWindow(dialog);
@@ -142,7 +139,7 @@ TabStops EditorKeyboardTest::stopsOf(Editor editor) const {
         // reads it when Tab comes round.
         return stops.add(e.btn_ok, "OK").add(e.btn_cancel, "Cancel").add(e.idfield, "ID");
     }
-    Tsubissuefrm& e = subFixture_->editor;
+    Tsubissuefrm& e = *subEditor_;
     stops.add(e.ed_subject, "subject")
         .add(e.ed_details, "details")
         .add(e.cb_priority, "priority")
@@ -190,9 +187,9 @@ void EditorKeyboardTest::oneEnterTakesTheStatusCompletionAndSaves() {
         status = mainEditor_->cb_status;
         completed = mainEditor_->ck_completed;
     } else {
-        subFixture_->editor.ed_subject->setText("Typed");
-        status = subFixture_->editor.cb_status;
-        completed = subFixture_->editor.ck_completed;
+        subEditor_->ed_subject->setText("Typed");
+        status = subEditor_->cb_status;
+        completed = subEditor_->ck_completed;
     }
     status->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(QApplication::focusWidget(), "C");
@@ -204,12 +201,12 @@ void EditorKeyboardTest::oneEnterTakesTheStatusCompletionAndSaves() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(completed->isChecked());
     if (editor == MainEditor) {
-        engine::TDbfTable& table = mainHarness_->maindb;
+        engine::TDbfTable& table = harness_->maindb;
         QCOMPARE(table.RecordCount(), 2u);
-        QCOMPARE(mainHarness_->fieldOf(table, 2, mt::STATUS), std::string("Closed"));
-        QVERIFY(!mainHarness_->fieldOf(table, 2, mt::COMPLETED).empty());
+        QCOMPARE(harness_->fieldOf(table, 2, mt::STATUS), std::string("Closed"));
+        QVERIFY(!harness_->fieldOf(table, 2, mt::COMPLETED).empty());
     } else {
-        const auto record = subFixture_->subRecord(2);
+        const auto record = harness_->recordOf(harness_->subdb, 2);
         QCOMPARE(record.at(st::STATUS), std::string("Closed"));
         QVERIFY(!record.at(st::COMPLETED).empty());
     }
@@ -219,7 +216,7 @@ void EditorKeyboardTest::oneEnterTakesTheStatusCompletionAndSaves() {
 // is typed, not only once Enter or the next box takes it.
 void EditorKeyboardTest::subEditorAppliesTheClosedStatusAsItIsTyped() {
     openForAdd(SubEditor);
-    Tsubissuefrm& editor = subFixture_->editor;
+    Tsubissuefrm& editor = *subEditor_;
     editor.dt_reminder->setTicked(true);
     editor.cb_status->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(QApplication::focusWidget(), "Closed");

@@ -9,9 +9,9 @@
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 
-#include "editor_harness.h"
 #include "engine/errors.h"
 #include "engine/table/table_observer.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/failure_of.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "editors/tsubissuefrm.h"
 #include "engine/table/dbf_table.h"
 #include "store/settings_keys.h"
-#include "sub_editor_fixture.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/unreadable_small_files.h"
 
@@ -27,13 +27,14 @@
 using namespace quorvel;
 using editors::DatePicker;
 using editors::EditorMode;
+using editors::testing::EditorHarness;
 using editors::testing::Record;
-using editors::testing::SubEditorFixture;
 namespace st = store::sub_table;
 
 namespace {
 
-const QDate kToday(2024, 3, 7);
+const QDate kToday = editors::testing::fixedNow().date();
+const std::string kTodayText = editors::testing::dateText(kToday);
 
 Record sub(const std::string& owner, const std::string& id, Record extra = {}) {
     Record record = browser::testing::subIssue(owner, id);
@@ -41,9 +42,10 @@ Record sub(const std::string& owner, const std::string& id, Record extra = {}) {
     return record;
 }
 
-std::unique_ptr<SubEditorFixture> standardFixture() {
+std::unique_ptr<EditorHarness> standardHarness() {
     using browser::testing::mainIssue;
-    return std::make_unique<SubEditorFixture>(
+    auto harness = std::make_unique<EditorHarness>();
+    harness->openDatabase(
         std::vector<Record>{mainIssue("m1", "Quorvel"), mainIssue("m2", "Quorvel")},
         std::vector<Record>{
             sub("m1", "s11",
@@ -51,7 +53,7 @@ std::unique_ptr<SubEditorFixture> standardFixture() {
                  {st::ASSIGNED, "Bob"},
                  {st::DUE, "01/02/2024"},
                  {st::CREATEDON, "02/01/2024"},
-                 {st::CREATEDBY, "carol"}}),
+                 {st::CREATEDBY, "alice"}}),
             sub("m2", "s21", {{st::ASSIGNED, "dave"}}),
             sub("m1", "s12", {{st::ASSIGNED, "bob"}}),
             sub("m1", "s13",
@@ -60,8 +62,9 @@ std::unique_ptr<SubEditorFixture> standardFixture() {
                  {st::COMPLETED, "05/01/2024"},
                  {st::REMINDERON, "10/01/2024"},
                  {st::MODIFIEDON, "06/01/2024"},
-                 {st::MODIFIEDBY, "carol"}}),
+                 {st::MODIFIEDBY, "alice"}}),
         });
+    return harness;
 }
 
 QStringList items(const QComboBox* box) {
@@ -147,15 +150,18 @@ class SubIssueEditorTest : public QObject {
     // Add or Edit through the commands, then the editor as the user sees it.
     void open(EditorMode mode);
 
-    std::unique_ptr<SubEditorFixture> f_;
+    std::unique_ptr<EditorHarness> h_;
+    std::unique_ptr<Tsubissuefrm> editor_;
     std::unique_ptr<editors::SubIssueCommands> commands_;
     int shown_ = 0;
 };
 
 void SubIssueEditorTest::init() {
-    f_ = standardFixture();
+    h_ = standardHarness();
+    editor_ = std::make_unique<Tsubissuefrm>();
+    editor_->setContext(h_->context());
     shown_ = 0;
-    commands_ = std::make_unique<editors::SubIssueCommands>(f_->editor, f_->subdb, f_->services,
+    commands_ = std::make_unique<editors::SubIssueCommands>(*editor_, h_->subdb, h_->services,
                                                             nullptr, [this](Tsubissuefrm& editor) {
                                                                 ++shown_;
                                                                 editor.show();
@@ -164,7 +170,8 @@ void SubIssueEditorTest::init() {
 
 void SubIssueEditorTest::cleanup() {
     commands_.reset();
-    f_.reset();
+    editor_.reset();
+    h_.reset();
 }
 
 void SubIssueEditorTest::open(EditorMode mode) {
@@ -224,7 +231,7 @@ void SubIssueEditorTest::controlsCarryNamesCaptionsAndLimits() {
     QFETCH(QString, caption);
     QFETCH(bool, required);
     QFETCH(int, limit);
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     QCOMPARE(editor.windowTitle(), QString("Sub Issue Record"));
     auto* input = editor.findChild<QWidget*>(control);
     auto* captionLabel = editor.findChild<QLabel*>(label);
@@ -257,7 +264,7 @@ void SubIssueEditorTest::controlsCarryNamesCaptionsAndLimits() {
 }
 
 void SubIssueEditorTest::tabOrderRunsTopToBottom() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     QApplication::setActiveWindow(&editor);
     QVERIFY(QTest::qWaitForWindowActive(&editor));
@@ -287,7 +294,7 @@ void SubIssueEditorTest::tabOrderRunsTopToBottom() {
 }
 
 void SubIssueEditorTest::dialogIsResizableAndFitsTheSmallScreen() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     QVERIFY(editor.isSizeGripEnabled());
     QVERIFY(editor.minimumSize() != editor.maximumSize());
@@ -314,7 +321,7 @@ void SubIssueEditorTest::enterIsOkAndEscapeAndTheIdCaptionCancel_data() {
 void SubIssueEditorTest::enterIsOkAndEscapeAndTheIdCaptionCancel() {
     QFETCH(QString, action);
     QFETCH(bool, written);
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     typeInto(editor.ed_subject, "Typed");
     typeInto(editor.cb_status, "Open");
@@ -334,11 +341,11 @@ void SubIssueEditorTest::enterIsOkAndEscapeAndTheIdCaptionCancel() {
     }
     QVERIFY(!editor.isVisible());
     QCOMPARE(editor.result(), written ? int(QDialog::Accepted) : int(QDialog::Rejected));
-    QCOMPARE(f_->subdb.RecordCount(), written ? 5u : 4u);
+    QCOMPARE(h_->subdb.RecordCount(), written ? 5u : 4u);
 }
 
 void SubIssueEditorTest::completedCannotBeChangedByTheUser() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     QCOMPARE(editor.ck_completed->text(), QString("Completed"));
     QTest::mouseClick(editor.ck_completed, Qt::LeftButton);
@@ -348,7 +355,7 @@ void SubIssueEditorTest::completedCannotBeChangedByTheUser() {
 }
 
 void SubIssueEditorTest::pickersTickWhenTheUserChangesTheDate() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     QVERIFY(!editor.dt_due->isTicked());
     QCOMPARE(editor.dt_due->date(), kToday);
@@ -365,13 +372,13 @@ void SubIssueEditorTest::pickersTickWhenTheUserChangesTheDate() {
 // ---- Add, Edit and Show ---------------------------------------------------------
 
 void SubIssueEditorTest::addStartsEmptyForTheCurrentMainIssue() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     // An edit of a completed sub-issue with dates leaves its texts behind...
-    f_->subdb.SetRecNo(4);
+    h_->subdb.SetRecNo(4);
     open(EditorMode::Edit);
     editor.reject();
     // ...which Add clears, taking the main table's current issue.
-    f_->maindb.SetRecNo(2);
+    h_->maindb.SetRecNo(2);
     open(EditorMode::Add);
     QCOMPARE(shown_, 2);
     QCOMPARE(editor.mode(), EditorMode::Add);
@@ -391,10 +398,10 @@ void SubIssueEditorTest::addStartsEmptyForTheCurrentMainIssue() {
 }
 
 void SubIssueEditorTest::addWithoutCurrentMainIssueLeavesTheIdEmptyAndOkDoesNothing() {
-    Tsubissuefrm& editor = f_->editor;
-    f_->maindb.SetFilter("PRODUCT='nothing'");
-    f_->maindb.SetFiltered(true);
-    QCOMPARE(f_->maindb.RecNo(), -1);
+    Tsubissuefrm& editor = *editor_;
+    h_->maindb.SetFilter("PRODUCT='nothing'");
+    h_->maindb.SetFiltered(true);
+    QCOMPARE(h_->maindb.RecNo(), -1);
     open(EditorMode::Add);
     QCOMPARE(shown_, 1);
     QCOMPARE(editor.ed_mainissueid->text(), QString());
@@ -402,8 +409,8 @@ void SubIssueEditorTest::addWithoutCurrentMainIssueLeavesTheIdEmptyAndOkDoesNoth
     typeInto(editor.cb_status, "Open");
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QVERIFY(editor.isVisible());
-    QCOMPARE(f_->subdb.RecordCount(), 4u);
-    QVERIFY(f_->services.calls().isEmpty());
+    QCOMPARE(h_->subdb.RecordCount(), 4u);
+    QVERIFY(h_->services.calls().isEmpty());
 }
 
 void SubIssueEditorTest::addAndEditAreRefusedWhileATableIsClosed_data() {
@@ -420,25 +427,25 @@ void SubIssueEditorTest::addAndEditAreRefusedWhileATableIsClosed() {
     QFETCH(bool, edit);
     QFETCH(QString, situation);
     if (situation == "main closed") {
-        f_->maindb.Close();
+        h_->maindb.Close();
     } else if (situation == "sub closed") {
-        f_->subdb.Close();
+        h_->subdb.Close();
     } else {
-        f_->subdb.SetFilter("ISSUEID='none'");
-        f_->subdb.SetFiltered(true);
+        h_->subdb.SetFilter("ISSUEID='none'");
+        h_->subdb.SetFiltered(true);
     }
     // The other mode first, so that the command is seen to set its own.
     open(edit ? EditorMode::Add : EditorMode::Edit);
-    f_->editor.hide();
+    editor_->hide();
     shown_ = 0;
     open(edit ? EditorMode::Edit : EditorMode::Add);
     QCOMPARE(shown_, 0);
-    QCOMPARE(f_->editor.mode(), edit ? EditorMode::Edit : EditorMode::Add);
+    QCOMPARE(editor_->mode(), edit ? EditorMode::Edit : EditorMode::Add);
 }
 
 void SubIssueEditorTest::editLoadsTheCurrentSubIssue() {
-    Tsubissuefrm& editor = f_->editor;
-    f_->subdb.SetRecNo(4);
+    Tsubissuefrm& editor = *editor_;
+    h_->subdb.SetRecNo(4);
     open(EditorMode::Edit);
     QCOMPARE(editor.mode(), EditorMode::Edit);
     QCOMPARE(editor.ed_mainissueid->text(), QString("m1"));
@@ -453,7 +460,7 @@ void SubIssueEditorTest::editLoadsTheCurrentSubIssue() {
     QCOMPARE(editor.dt_due->date(), kToday);
     editor.reject();
 
-    f_->subdb.SetRecNo(1);
+    h_->subdb.SetRecNo(1);
     open(EditorMode::Edit);
     QCOMPARE(editor.cb_priority->currentText(), QString("High"));
     QCOMPARE(editor.cb_assigned->currentText(), QString("Bob"));
@@ -464,12 +471,12 @@ void SubIssueEditorTest::editLoadsTheCurrentSubIssue() {
 }
 
 void SubIssueEditorTest::showLoadsListsAndTheAssigneesOnShowAndKeepsTheRecord() {
-    Tsubissuefrm& editor = f_->editor;
-    f_->writeList("priority.dat", "High\r\nlow\n\rUrgent");
-    f_->writeList("status.dat", "Open\r\nClosed\r\n");
-    f_->subdb.SetFilter("ISSUEID='m1'");
-    f_->subdb.SetFiltered(true);
-    f_->subdb.SetRecNo(3);
+    Tsubissuefrm& editor = *editor_;
+    h_->writeFile("priority.dat", "High\r\nlow\n\rUrgent");
+    h_->writeFile("status.dat", "Open\r\nClosed\r\n");
+    h_->subdb.SetFilter("ISSUEID='m1'");
+    h_->subdb.SetFiltered(true);
+    h_->subdb.SetRecNo(3);
     open(EditorMode::Edit);
     QCOMPARE(items(editor.cb_priority), (QStringList{"High", "low", "", "Urgent"}));
     QCOMPARE(editor.m_priority->entries(), (QStringList{"High", "low", "", "Urgent"}));
@@ -479,22 +486,22 @@ void SubIssueEditorTest::showLoadsListsAndTheAssigneesOnShowAndKeepsTheRecord() 
     // The texts loaded stay in the boxes, and the edited record stays current.
     QCOMPARE(editor.cb_assigned->currentText(), QString("bob"));
     QCOMPARE(editor.cb_status->currentText(), QString("Open"));
-    QCOMPARE(f_->subdb.RecNo(), 3);
+    QCOMPARE(h_->subdb.RecNo(), 3);
 }
 
 void SubIssueEditorTest::showKeepsListsWhoseFileIsGone() {
-    Tsubissuefrm& editor = f_->editor;
-    f_->writeList("priority.dat", "High\r\n");
-    f_->writeList("status.dat", "Open\r\n");
+    Tsubissuefrm& editor = *editor_;
+    h_->writeFile("priority.dat", "High\r\n");
+    h_->writeFile("status.dat", "Open\r\n");
     open(EditorMode::Add);
     editor.reject();
-    QVERIFY(QFile::remove(f_->programFolder + "priority.dat"));
-    QVERIFY(QFile::remove(f_->programFolder + "status.dat"));
+    QVERIFY(QFile::remove(h_->folder + "priority.dat"));
+    QVERIFY(QFile::remove(h_->folder + "status.dat"));
     open(EditorMode::Add);
     QCOMPARE(items(editor.cb_priority), QStringList{"High"});
     QCOMPARE(editor.m_priority->entries(), QStringList{"High"});
     QCOMPARE(items(editor.cb_status), QStringList{"Open"});
-    QVERIFY(f_->services.calls().isEmpty());
+    QVERIFY(h_->services.calls().isEmpty());
 }
 
 void SubIssueEditorTest::hintsShowOnlyTextsLongerThanThirty_data() {
@@ -507,7 +514,7 @@ void SubIssueEditorTest::hintsShowOnlyTextsLongerThanThirty_data() {
 void SubIssueEditorTest::hintsShowOnlyTextsLongerThanThirty() {
     QFETCH(int, length);
     QFETCH(bool, hint);
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     QVERIFY(editor.prepareAdd());
     const QString text(length, QChar('x'));
     editor.ed_subject->setText(text);
@@ -539,12 +546,12 @@ void SubIssueEditorTest::completedRule() {
     QFETCH(QString, status);
     QFETCH(bool, fromList);
     QFETCH(bool, completed);
-    Tsubissuefrm& editor = f_->editor;
-    f_->writeList("status.dat", "Open\r\nClosed\r\nDone\r\n");
+    Tsubissuefrm& editor = *editor_;
+    h_->writeFile("status.dat", "Open\r\nClosed\r\nDone\r\n");
     open(EditorMode::Add);
     // Set after the editor opened: the rule reads the key at each change.
     if (!closedKey.isNull()) {
-        f_->settings.writeString("Settings", "Closed", closedKey);
+        h_->settings->writeString("Settings", "Closed", closedKey);
     }
     editor.dt_reminder->setTicked(true);
     if (fromList) {
@@ -559,29 +566,29 @@ void SubIssueEditorTest::completedRule() {
 
     typeInto(editor.ed_subject, "Rule");
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-    const auto record = f_->subRecord(5);
-    QCOMPARE(record.at(st::COMPLETED), std::string(completed ? "07/03/2024" : ""));
-    QCOMPARE(record.at(st::REMINDERON), std::string(completed ? "" : "07/03/2024"));
+    const auto record = h_->recordOf(h_->subdb, 5);
+    QCOMPARE(record.at(st::COMPLETED), completed ? kTodayText : std::string());
+    QCOMPARE(record.at(st::REMINDERON), completed ? std::string() : kTodayText);
 }
 
 void SubIssueEditorTest::preparingIsNoStatusChange() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     // A closed sub-issue keeps its reminder tick when loaded...
-    f_->subdb.SetRecNo(4);
+    h_->subdb.SetRecNo(4);
     open(EditorMode::Edit);
     QVERIFY(editor.ck_completed->isChecked());
     QVERIFY(editor.dt_reminder->isTicked());
     editor.reject();
     // ...and an open one without completion date stays uncompleted even when
     // its status is the CLOSED status.
-    f_->settings.writeString("Settings", "Closed", "Open");
-    f_->subdb.SetRecNo(1);
+    h_->settings->writeString("Settings", "Closed", "Open");
+    h_->subdb.SetRecNo(1);
     open(EditorMode::Edit);
     QCOMPARE(editor.cb_status->currentText(), QString("Open"));
     QVERIFY(!editor.ck_completed->isChecked());
     // Leaving the CLOSED status clears the box and leaves the reminder alone.
-    f_->settings.writeString("Settings", "Closed", "Closed");
-    f_->subdb.SetRecNo(4);
+    h_->settings->writeString("Settings", "Closed", "Closed");
+    h_->subdb.SetRecNo(4);
     open(EditorMode::Edit);
     typeInto(editor.cb_status, "Reopened");
     QVERIFY(!editor.ck_completed->isChecked());
@@ -599,8 +606,7 @@ void SubIssueEditorTest::completionDateIsSetOnlyWhenTheIssueBecomesCompleted_dat
                                                    << "05/01/2024";
     QTest::newRow("completed, reopened") << 4 << "Reopened"
                                          << "";
-    QTest::newRow("open, closed now") << 1 << "Closed"
-                                      << "07/03/2024";
+    QTest::newRow("open, closed now") << 1 << "Closed" << QString::fromStdString(kTodayText);
     QTest::newRow("open, saved unchanged") << 1 << QString() << "";
 }
 
@@ -608,8 +614,8 @@ void SubIssueEditorTest::completionDateIsSetOnlyWhenTheIssueBecomesCompleted() {
     QFETCH(int, recno);
     QFETCH(QString, typed);
     QFETCH(QString, completed);
-    Tsubissuefrm& editor = f_->editor;
-    f_->subdb.SetRecNo(recno);
+    Tsubissuefrm& editor = *editor_;
+    h_->subdb.SetRecNo(recno);
     open(EditorMode::Edit);
     if (!typed.isNull()) {
         typeInto(editor.cb_status, typed);
@@ -618,38 +624,38 @@ void SubIssueEditorTest::completionDateIsSetOnlyWhenTheIssueBecomesCompleted() {
         typeInto(editor.cb_status, "Open");
     }
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-    QCOMPARE(f_->subRecord(recno).at(st::COMPLETED), completed.toStdString());
+    QCOMPARE(h_->recordOf(h_->subdb, recno).at(st::COMPLETED), completed.toStdString());
 }
 
 void SubIssueEditorTest::stampsFollowTheEditorsOwnMode() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     // Add: created stamps only.
     open(EditorMode::Add);
     typeInto(editor.ed_subject, "Stamped");
     typeInto(editor.cb_status, "Open");
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-    auto added = f_->subRecord(5);
-    QCOMPARE(added.at(st::CREATEDON), std::string("07/03/2024"));
-    QCOMPARE(added.at(st::CREATEDBY), std::string("alice"));
+    auto added = h_->recordOf(h_->subdb, 5);
+    QCOMPARE(added.at(st::CREATEDON), kTodayText);
+    QCOMPARE(added.at(st::CREATEDBY), std::string("carol"));
     QCOMPARE(added.at(st::MODIFIEDON), std::string());
     QCOMPARE(added.at(st::MODIFIEDBY), std::string());
     // Edit, later and by someone else: modified stamps only.
-    f_->services.setNow(QDateTime(QDate(2024, 3, 9), QTime(8, 0, 0)));
-    f_->services.setLogOnName("bert");
-    f_->subdb.SetRecNo(5);
+    h_->services.setNow(QDateTime(QDate(2025, 3, 11), QTime(8, 0, 0)));
+    h_->services.setLogOnName("bert");
+    h_->subdb.SetRecNo(5);
     open(EditorMode::Edit);
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-    const auto edited = f_->subRecord(5);
-    QCOMPARE(edited.at(st::CREATEDON), std::string("07/03/2024"));
-    QCOMPARE(edited.at(st::CREATEDBY), std::string("alice"));
-    QCOMPARE(edited.at(st::MODIFIEDON), std::string("09/03/2024"));
+    const auto edited = h_->recordOf(h_->subdb, 5);
+    QCOMPARE(edited.at(st::CREATEDON), kTodayText);
+    QCOMPARE(edited.at(st::CREATEDBY), std::string("carol"));
+    QCOMPARE(edited.at(st::MODIFIEDON), std::string("11/03/2025"));
     QCOMPARE(edited.at(st::MODIFIEDBY), std::string("bert"));
     // Another add stamps as an add again: the mode is the last command's.
     open(EditorMode::Add);
     typeInto(editor.ed_subject, "Again");
     typeInto(editor.cb_status, "Open");
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-    const auto again = f_->subRecord(6);
+    const auto again = h_->recordOf(h_->subdb, 6);
     QCOMPARE(again.at(st::CREATEDBY), std::string("bert"));
     QCOMPARE(again.at(st::MODIFIEDBY), std::string());
 }
@@ -657,7 +663,7 @@ void SubIssueEditorTest::stampsFollowTheEditorsOwnMode() {
 // ---- OK ---------------------------------------------------------------------------
 
 void SubIssueEditorTest::okInAddModeWritesExactlyTheseFields() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     typeInto(editor.ed_subject, "New sub-issue");
     typeInto(editor.ed_details, "What to do");
@@ -676,8 +682,8 @@ void SubIssueEditorTest::okInAddModeWritesExactlyTheseFields() {
 
     QVERIFY(!editor.isVisible());
     QCOMPARE(editor.result(), int(QDialog::Accepted));
-    QCOMPARE(f_->subdb.RecordCount(), 5u);
-    QCOMPARE(f_->subdb.State(), engine::TDataSetState::dsBrowse);
+    QCOMPARE(h_->subdb.RecordCount(), 5u);
+    QCOMPARE(h_->subdb.State(), engine::TDataSetState::dsBrowse);
     const std::map<int, std::string> expected{
         {st::ISSUEID, "m1"},
         {st::SUBID, "s5140509"},  // record number Post gave, then 14:05:09
@@ -691,21 +697,21 @@ void SubIssueEditorTest::okInAddModeWritesExactlyTheseFields() {
         {st::ATTACHMENT, "https://example.org/spec"},
         {st::STATUS, "Open"},
         {st::COMPLETED, ""},
-        {st::CREATEDON, "07/03/2024"},
-        {st::CREATEDBY, "alice"},
+        {st::CREATEDON, kTodayText},
+        {st::CREATEDBY, "carol"},
         {st::MODIFIEDON, ""},
         {st::MODIFIEDBY, ""},
         {st::REMINDERON, "20/03/2024"},
     };
-    QCOMPARE(f_->subRecord(5), expected);
+    QCOMPARE(h_->recordOf(h_->subdb, 5), expected);
     // The other records are as they were.
-    QCOMPARE(f_->subRecord(1).at(st::SUBID), std::string("s11"));
+    QCOMPARE(h_->recordOf(h_->subdb, 1).at(st::SUBID), std::string("s11"));
 }
 
 void SubIssueEditorTest::okInEditModeRewritesTheRecordKeepingItsIdentifierAndCreation() {
-    Tsubissuefrm& editor = f_->editor;
-    auto before = f_->subRecord(1);
-    f_->subdb.SetRecNo(1);
+    Tsubissuefrm& editor = *editor_;
+    auto before = h_->recordOf(h_->subdb, 1);
+    h_->subdb.SetRecNo(1);
     open(EditorMode::Edit);
     typeInto(editor.ed_subject, "Changed subject");
     editor.dt_started->setDate(QDate(2024, 3, 1));
@@ -714,26 +720,26 @@ void SubIssueEditorTest::okInEditModeRewritesTheRecordKeepingItsIdentifierAndCre
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
 
     QVERIFY(!editor.isVisible());
-    QCOMPARE(f_->subdb.RecordCount(), 4u);
+    QCOMPARE(h_->subdb.RecordCount(), 4u);
     std::map<int, std::string> expected = before;
     expected[st::SUBJECT] = "Changed subject";
     expected[st::STARTED] = "01/03/2024";
     expected[st::DUE] = "";
-    expected[st::MODIFIEDON] = "07/03/2024";
-    expected[st::MODIFIEDBY] = "alice";
-    QCOMPARE(f_->subRecord(1), expected);
+    expected[st::MODIFIEDON] = kTodayText;
+    expected[st::MODIFIEDBY] = "carol";
+    QCOMPARE(h_->recordOf(h_->subdb, 1), expected);
     QCOMPARE(expected.at(st::ISSUEID), std::string("m1"));
     QCOMPARE(expected.at(st::SUBID), std::string("s11"));
-    QCOMPARE(expected.at(st::CREATEDBY), std::string("carol"));
+    QCOMPARE(expected.at(st::CREATEDBY), std::string("alice"));
 }
 
 void SubIssueEditorTest::newIdentifiersAreUniqueInTheTable() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     // Another tool gave record 1 the identifier the next sub-issue would get.
-    f_->subdb.SetRecNo(1);
-    f_->subdb.Edit();
-    f_->subdb.SetEditText(st::SUBID, "s5140509");
-    f_->subdb.Post();
+    h_->subdb.SetRecNo(1);
+    h_->subdb.Edit();
+    h_->subdb.SetEditText(st::SUBID, "s5140509");
+    h_->subdb.Post();
     QStringList identifiers;
     // Two sub-issues saved in the same second.
     for (int i = 0; i < 2; ++i) {
@@ -741,23 +747,23 @@ void SubIssueEditorTest::newIdentifiersAreUniqueInTheTable() {
         typeInto(editor.ed_subject, "Same second");
         typeInto(editor.cb_status, "Open");
         QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-        identifiers << QString::fromStdString(f_->subRecord(5 + i).at(st::SUBID));
+        identifiers << QString::fromStdString(h_->recordOf(h_->subdb, 5 + i).at(st::SUBID));
     }
     QCOMPARE(identifiers, (QStringList{"s51405091", "s6140509"}));
 
     // An edit of a record without identifier gives it one from its own number;
     // one that has an identifier keeps it.
-    f_->subdb.SetRecNo(2);
-    f_->subdb.Edit();
-    f_->subdb.SetEditText(st::SUBID, "");
-    f_->subdb.Post();
+    h_->subdb.SetRecNo(2);
+    h_->subdb.Edit();
+    h_->subdb.SetEditText(st::SUBID, "");
+    h_->subdb.Post();
     open(EditorMode::Edit);
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-    QCOMPARE(f_->subRecord(2).at(st::SUBID), std::string("s2140509"));
-    f_->services.setNow(QDateTime(QDate(2024, 3, 8), QTime(9, 0, 0)));
+    QCOMPARE(h_->recordOf(h_->subdb, 2).at(st::SUBID), std::string("s2140509"));
+    h_->services.setNow(QDateTime(QDate(2025, 3, 10), QTime(9, 0, 0)));
     open(EditorMode::Edit);
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-    QCOMPARE(f_->subRecord(2).at(st::SUBID), std::string("s2140509"));
+    QCOMPARE(h_->recordOf(h_->subdb, 2).at(st::SUBID), std::string("s2140509"));
 }
 
 void SubIssueEditorTest::incompleteInputDoesNothing_data() {
@@ -770,7 +776,7 @@ void SubIssueEditorTest::incompleteInputDoesNothing_data() {
 
 void SubIssueEditorTest::incompleteInputDoesNothing() {
     QFETCH(QString, missing);
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     typeInto(editor.ed_subject, "Subject");
     typeInto(editor.cb_status, "Open");
@@ -782,50 +788,50 @@ void SubIssueEditorTest::incompleteInputDoesNothing() {
     } else if (missing == "status") {
         typeInto(editor.cb_status, "");
     } else {
-        f_->subdb.Close();
+        h_->subdb.Close();
     }
-    const QByteArray fileBefore = f_->readFile("Subdb.dbf");
+    const QByteArray fileBefore = h_->readFile("Subdb.dbf");
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QVERIFY(editor.isVisible());
-    QCOMPARE(f_->readFile("Subdb.dbf"), fileBefore);
-    QVERIFY(!QFileInfo::exists(f_->programFolder + "priority.dat"));
-    QVERIFY(f_->services.calls().isEmpty());
+    QCOMPARE(h_->readFile("Subdb.dbf"), fileBefore);
+    QVERIFY(!QFileInfo::exists(h_->folder + "priority.dat"));
+    QVERIFY(h_->services.calls().isEmpty());
 }
 
 void SubIssueEditorTest::refusedWriteKeepsTheDialogOpenWithWhatWasTyped() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     typeInto(editor.ed_subject, "Disk is full");
     typeInto(editor.cb_priority, "Urgent");
     typeInto(editor.cb_status, "Open");
-    const QByteArray fileBefore = f_->readFile("Subdb.dbf");
+    const QByteArray fileBefore = h_->readFile("Subdb.dbf");
     {
         test::FileSizeLimit full(static_cast<rlim_t>(fileBefore.size()));
         QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     }
     QVERIFY(editor.isVisible());
-    const auto errors = f_->services.callsNamed("showError");
+    const auto errors = h_->services.callsNamed("showError");
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().arguments.at(1).startsWith("EDatabaseError: "),
              qPrintable(errors.first().arguments.at(1)));
-    QCOMPARE(f_->subdb.State(), engine::TDataSetState::dsBrowse);
+    QCOMPARE(h_->subdb.State(), engine::TDataSetState::dsBrowse);
     // Header and records as they were; only the end-of-file mark, which the
     // table puts back when it closes, may have gone.
-    const QByteArray fileAfter = f_->readFile("Subdb.dbf");
+    const QByteArray fileAfter = h_->readFile("Subdb.dbf");
     QCOMPARE(fileAfter.size(), fileBefore.size());
     QCOMPARE(fileAfter.chopped(1), fileBefore.chopped(1));
-    QCOMPARE(f_->subdb.RecordCount(), 4u);
+    QCOMPARE(h_->subdb.RecordCount(), 4u);
     QCOMPARE(editor.ed_subject->text(), QString("Disk is full"));
     QCOMPARE(editor.cb_status->currentText(), QString("Open"));
     // Nothing learned from a record that was not written.
-    QVERIFY(!QFileInfo::exists(f_->programFolder + "priority.dat"));
+    QVERIFY(!QFileInfo::exists(h_->folder + "priority.dat"));
 
     // Once there is room, the same OK writes the record once.
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QVERIFY(!editor.isVisible());
-    QCOMPARE(f_->subdb.RecordCount(), 5u);
-    QCOMPARE(f_->subRecord(5).at(st::SUBJECT), std::string("Disk is full"));
-    QCOMPARE(f_->readFile("priority.dat"), QByteArray("Urgent\r\n"));
+    QCOMPARE(h_->subdb.RecordCount(), 5u);
+    QCOMPARE(h_->recordOf(h_->subdb, 5).at(st::SUBJECT), std::string("Disk is full"));
+    QCOMPARE(h_->readFile("priority.dat"), QByteArray("Urgent\r\n"));
 }
 
 void SubIssueEditorTest::okLearnsANewPriorityIntoACrLfFile_data() {
@@ -846,9 +852,9 @@ void SubIssueEditorTest::okLearnsANewPriorityIntoACrLfFile() {
     QFETCH(QByteArray, before);
     QFETCH(QString, priority);
     QFETCH(QByteArray, after);
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     if (!before.isNull()) {
-        f_->writeList("priority.dat", before);
+        h_->writeFile("priority.dat", before);
     }
     open(EditorMode::Add);
     const QStringList itemsBefore = items(editor.cb_priority);
@@ -857,41 +863,40 @@ void SubIssueEditorTest::okLearnsANewPriorityIntoACrLfFile() {
     typeInto(editor.cb_status, "Open");
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QVERIFY(!editor.isVisible());
-    QCOMPARE(f_->readFile("priority.dat"), after);
+    QCOMPARE(h_->readFile("priority.dat"), after);
     const bool learned = after != before;
     QCOMPARE(items(editor.cb_priority),
              learned ? itemsBefore + QStringList{priority} : itemsBefore);
     QCOMPARE(editor.m_priority->entries().size(), itemsBefore.size() + (learned ? 1 : 0));
-    QCOMPARE(f_->subRecord(5).at(st::PRIORITY), priority.toStdString());
+    QCOMPARE(h_->recordOf(h_->subdb, 5).at(st::PRIORITY), priority.toStdString());
 }
 
 void SubIssueEditorTest::unwritablePriorityFileIsReportedAfterTheRecordIsPosted() {
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     // A link into a folder that does not exist: it reads as no file, and no
     // file can be made where it leads.
-    QVERIFY(
-        QFile::link(f_->programFolder + "gone/priority.dat", f_->programFolder + "priority.dat"));
+    QVERIFY(QFile::link(h_->folder + "gone/priority.dat", h_->folder + "priority.dat"));
     open(EditorMode::Add);
     typeInto(editor.ed_subject, "Posted anyway");
     typeInto(editor.cb_priority, "Urgent");
     typeInto(editor.cb_status, "Open");
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
-    QCOMPARE(f_->subdb.RecordCount(), 5u);
-    QCOMPARE(f_->subRecord(5).at(st::SUBJECT), std::string("Posted anyway"));
-    const auto errors = f_->services.callsNamed("showError");
+    QCOMPARE(h_->subdb.RecordCount(), 5u);
+    QCOMPARE(h_->recordOf(h_->subdb, 5).at(st::SUBJECT), std::string("Posted anyway"));
+    const auto errors = h_->services.callsNamed("showError");
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().arguments.at(1),
-             "Exception: Cannot create file " + f_->programFolder + "priority.dat");
+             "Exception: Cannot create file " + h_->folder + "priority.dat");
     // The editor stays open with the posted record's texts, which can no
     // longer be changed; the next OK only goes on with the steps left.
     QVERIFY(editor.isVisible());
     QVERIFY(!editor.ed_subject->isEnabled());
     QCOMPARE(editor.cb_priority->currentText(), QString("Urgent"));
-    QVERIFY(QFile::remove(f_->programFolder + "priority.dat"));
+    QVERIFY(QFile::remove(h_->folder + "priority.dat"));
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QVERIFY(!editor.isVisible());
-    QCOMPARE(f_->subdb.RecordCount(), 5u);
-    QCOMPARE(f_->readFile("priority.dat"), QByteArray("Urgent\r\n"));
+    QCOMPARE(h_->subdb.RecordCount(), 5u);
+    QCOMPARE(h_->readFile("priority.dat"), QByteArray("Urgent\r\n"));
     // The next showing starts with every input open again.
     open(EditorMode::Add);
     QVERIFY(editor.ed_subject->isEnabled());
@@ -908,44 +913,44 @@ void SubIssueEditorTest::aPriorityFileThatCannotBeReadIsToldAndNeverRewritten_da
 void SubIssueEditorTest::aPriorityFileThatCannotBeReadIsToldAndNeverRewritten() {
     QFETCH(int, kind);
     const test::UnreadableSmallFile& unreadable = test::kUnreadableSmallFiles[kind];
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     // A first show keeps the entries of a file that could be read.
-    f_->writeList("priority.dat", "High\r\n");
+    h_->writeFile("priority.dat", "High\r\n");
     open(EditorMode::Add);
     editor.reject();
-    const QString path = f_->programFolder + "priority.dat";
+    const QString path = h_->folder + "priority.dat";
     const std::string name = QFile::encodeName(path).toStdString();
     QVERIFY(QFile::remove(path));
     QVERIFY(unreadable.make(name));
     const std::string before = test::whatIsAt(name);
 
     open(EditorMode::Add);
-    QCOMPARE(f_->services.callsNamed("showError").size(), 1);
-    QCOMPARE(f_->services.callsNamed("showError").first().arguments.at(1),
+    QCOMPARE(h_->services.callsNamed("showError").size(), 1);
+    QCOMPARE(h_->services.callsNamed("showError").first().arguments.at(1),
              QString::fromStdString("Exception: " + name + unreadable.failure));
     typeInto(editor.ed_subject, "Posted anyway");
     typeInto(editor.cb_priority, "Urgent");
     typeInto(editor.cb_status, "Open");
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QVERIFY(!editor.isVisible());
-    QCOMPARE(f_->subRecord(5).at(st::PRIORITY), std::string("Urgent"));
-    QCOMPARE(f_->services.callsNamed("showError").size(), 1);
+    QCOMPARE(h_->recordOf(h_->subdb, 5).at(st::PRIORITY), std::string("Urgent"));
+    QCOMPARE(h_->services.callsNamed("showError").size(), 1);
     QCOMPARE(test::whatIsAt(name), before);
 }
 
 void SubIssueEditorTest::editOfASubIssueThatLeftTheViewIsRefused() {
-    Tsubissuefrm& editor = f_->editor;
-    f_->subdb.SetRecNo(2);
+    Tsubissuefrm& editor = *editor_;
+    h_->subdb.SetRecNo(2);
     open(EditorMode::Edit);
     typeInto(editor.ed_subject, "Lost");
-    const QByteArray fileBefore = f_->readFile("Subdb.dbf");
+    const QByteArray fileBefore = h_->readFile("Subdb.dbf");
     // Meanwhile the sub-issue no longer passes the table's filter.
-    f_->subdb.SetFilter("ISSUEID='m1'");
-    f_->subdb.SetFiltered(true);
+    h_->subdb.SetFilter("ISSUEID='m1'");
+    h_->subdb.SetFiltered(true);
     QTest::mouseClick(editor.btn_ok, Qt::LeftButton);
     QVERIFY(editor.isVisible());
-    QCOMPARE(f_->services.callsNamed("showError").size(), 1);
-    QCOMPARE(f_->readFile("Subdb.dbf"), fileBefore);
+    QCOMPARE(h_->services.callsNamed("showError").size(), 1);
+    QCOMPARE(h_->readFile("Subdb.dbf"), fileBefore);
     QCOMPARE(editor.ed_subject->text(), QString("Lost"));
 }
 
@@ -966,16 +971,16 @@ void SubIssueEditorTest::attachmentBrowseStoresThePathRelativeToTheProgramFolder
 void SubIssueEditorTest::attachmentBrowseStoresThePathRelativeToTheProgramFolder() {
     QFETCH(QString, picked);
     QFETCH(QString, stored);
-    Tsubissuefrm& editor = f_->editor;
+    Tsubissuefrm& editor = *editor_;
     open(EditorMode::Add);
     typeInto(editor.ed_attachment, "typed before");
-    f_->services.queueOpenFileName(picked.isNull() ? QString()
-                                                   : QDir::cleanPath(f_->programFolder + picked));
+    h_->services.queueOpenFileName(picked.isNull() ? QString()
+                                                   : QDir::cleanPath(h_->folder + picked));
     QTest::mouseClick(editor.SpeedButton11, Qt::LeftButton);
-    const auto dialogs = f_->services.callsNamed("openFileName");
+    const auto dialogs = h_->services.callsNamed("openFileName");
     QCOMPARE(dialogs.size(), 1);
     QCOMPARE(dialogs.first().arguments,
-             (QStringList{"Open", f_->programFolder + "attachments", "All files (*)"}));
+             (QStringList{"Open", h_->folder + "attachments", "All files (*)"}));
     QCOMPARE(editor.ed_attachment->text(), stored);
 }
 
@@ -987,16 +992,16 @@ void SubIssueEditorTest::deleteAsksAndRemovesOnlyOnYes_data() {
 
 void SubIssueEditorTest::deleteAsksAndRemovesOnlyOnYes() {
     QFETCH(bool, yes);
-    f_->subdb.SetRecNo(2);
-    f_->services.queueConfirmation(yes);
+    h_->subdb.SetRecNo(2);
+    h_->services.queueConfirmation(yes);
     commands_->remove();
-    const auto asked = f_->services.callsNamed("confirm");
+    const auto asked = h_->services.callsNamed("confirm");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().arguments.at(1), QString("Are you sure?"));
-    QCOMPARE(f_->subdb.IsRecordVisible(2), !yes);
-    QCOMPARE(f_->subdb.RecordCount(), 4u);
+    QCOMPARE(h_->subdb.IsRecordVisible(2), !yes);
+    QCOMPARE(h_->subdb.RecordCount(), 4u);
     for (std::uint32_t other : {1u, 3u, 4u}) {
-        QVERIFY(f_->subdb.IsRecordVisible(other));
+        QVERIFY(h_->subdb.IsRecordVisible(other));
     }
     QCOMPARE(shown_, 0);
 }

@@ -1,11 +1,11 @@
 #include "editors/tmainissuefrm.h"
 
-#include "editor_harness.h"
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
 #include "editors/read_only_check_box.h"
 #include "engine/table/table_observer.h"
 #include "store/settings_keys.h"
+#include "tests/support/editor_harness.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QCheckBox>

@@ -1,8 +1,10 @@
 #pragma once
 
-// A program folder with an open database for the editors' tests: the main and
-// sub-issue tables open as the browser opens them, the settings file, recording
-// desktop services with a fixed clock and log-on name, and a product list.
+// A program folder with an open database for the tests of the issue editors:
+// the main and sub-issue tables written with the browser's fixture writer and
+// opened as the browser opens them, the settings file, recording desktop
+// services with one fixed clock and log-on name, and the main window's product
+// list with the browser's hold on it.
 
 #include "browser/issue_table_settings.h"
 #include "browser/product_list.h"
@@ -14,10 +16,13 @@
 #include "tests/browser/issue_tables_fixture.h"
 #include "tests/support/recording_desktop_services.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +31,15 @@ namespace quorvel::editors::testing {
 
 using browser::testing::Record;
 
-// The clock every test starts with: 9 March 2025, 14:05:09.
+// The clock every test starts with: 9 March 2025, 14:05:09; the user is
+// "carol".
 inline QDateTime fixedNow() {
     return QDateTime(QDate(2025, 3, 9), QTime(14, 5, 9, 250));
+}
+
+// A day as the fixture tables write dates.
+inline std::string dateText(const QDate& date) {
+    return date.toString(QString::fromLatin1(browser::testing::kFixtureDateFormat)).toStdString();
 }
 
 class EditorHarness {
@@ -58,6 +69,7 @@ class EditorHarness {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
+    // What both editors work on.
     IssueEditorContext context() {
         IssueEditorContext c;
         c.programFolder = folder;
@@ -78,6 +90,19 @@ class EditorHarness {
             return "<no record>";
         }
         return table.FieldTextOf(bytes, field);
+    }
+
+    // Every field of record n as the file holds it, by position; empty when
+    // there is no such record.
+    std::map<int, std::string> recordOf(engine::TDbfTable& table, std::uint32_t recno) {
+        std::string bytes;
+        std::map<int, std::string> fields;
+        if (table.ReadRecordBytes(recno, bytes)) {
+            for (int field = 0; field < table.FieldCount(); ++field) {
+                fields[field] = table.FieldTextOf(bytes, field);
+            }
+        }
+        return fields;
     }
 
   private:
