@@ -557,7 +557,6 @@ void Tmainissuefrm::save() {
             context_, [this](const quorvel::store::SaveMoment& moment) { writeFields(moment); },
             recordPosted_);
         idfield->setText(fieldText(mt::ISSUEID));
-        table.Refresh();
     }
     const quorvel::store::TextCodec& codec = *context_.codec;
     for (KeptList* list : {m_priority.get(), m_severity.get(), m_result.get()}) {

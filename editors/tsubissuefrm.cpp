@@ -454,7 +454,6 @@ void Tsubissuefrm::save() {
                 writeFields(moment.today, moment.time);
             },
             recordPosted_);
-        table.Refresh();
     }
     m_priority->learn(context_.programFolder, *context_.codec);
     accept();
