@@ -1,6 +1,6 @@
 #include "app/application_windows.h"
 
-#include "app/main_issue_commands.h"
+#include "app/main_issue_wiring.h"
 #include "app/sub_issue_wiring.h"
 #include "browser/grid_side.h"
 #include "browser/issue_browser.h"
@@ -75,9 +75,8 @@ ApplicationWindows createApplicationWindows(const QString& programFolder,
     translation::attachTranslator(*windows.settingfrm, languages);
     windows.mainfrm->attachDialogs(windows.mainissuefrm.get(), windows.subissuefrm.get(),
                                    windows.settingfrm.get());
-    connectMainIssueCommands(*windows.mainfrm, *windows.mainissuefrm);
-    const auto subEdit = wireSubIssueCommands(*windows.mainfrm, *windows.subissuefrm);
-    windows.mainfrm->issueBrowser().setSubEditCommand(subEdit);
+    wireMainIssueCommands(*windows.mainfrm, *windows.mainissuefrm);
+    wireSubIssueCommands(*windows.mainfrm, *windows.subissuefrm);
     followLanguageChanges(windows);
     return windows;
 }

@@ -6,14 +6,8 @@
 
 namespace quorvel::editors {
 
-SubIssueCommands::SubIssueCommands(Tsubissuefrm& editor, engine::TDbfTable& subdb,
-                                   store::DesktopServices& services, QWidget* window,
-                                   ShowEditor showEditor)
-    : editor_(editor),
-      subdb_(subdb),
-      services_(services),
-      window_(window),
-      showEditor_(std::move(showEditor)) {
+SubIssueCommands::SubIssueCommands(Tsubissuefrm& editor, ShowEditor showEditor)
+    : editor_(editor), showEditor_(std::move(showEditor)) {
     if (!showEditor_) {
         showEditor_ = [](Tsubissuefrm& editor) { editor.exec(); };
     }
@@ -27,15 +21,19 @@ void SubIssueCommands::add() {
 
 void SubIssueCommands::edit() {
     // A shared table's record stays locked while the editor is open.
-    const SharedEditEnd editEnd(&subdb_);
+    const SharedEditEnd editEnd(editor_.context().subdb);
     if (editor_.prepareEdit()) {
         showEditor_(editor_);
     }
 }
 
 void SubIssueCommands::remove() {
-    deleteCurrentIssue(&subdb_, subIssueDeleteDetail(subdb_, editor_.context()), services_,
-                       window_);
+    const IssueEditorContext& context = editor_.context();
+    if (context.subdb == nullptr || context.services == nullptr) {
+        return;
+    }
+    deleteCurrentIssue(context.subdb, subIssueDeleteDetail(*context.subdb, context),
+                       *context.services, context.window);
 }
 
 }  // namespace quorvel::editors

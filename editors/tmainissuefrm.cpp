@@ -4,7 +4,6 @@
 #include "browser/tab_order.h"
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
-#include "editors/issue_delete.h"
 #include "editors/issue_editor_steps.h"
 #include "editors/read_only_check_box.h"
 #include "editors/shared_edit.h"
@@ -24,13 +23,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 #include <exception>
@@ -329,72 +326,6 @@ QString Tmainissuefrm::fieldText(int field) const {
 void Tmainissuefrm::setText(int field, const QString& text) {
     const QByteArray bytes = context_.codec->encode(text);
     context_.maindb->SetEditText(field, std::string(bytes.constData(), bytes.size()));
-}
-
-// ---- commands ----------------------------------------------------------------------
-
-void Tmainissuefrm::addIssue() {
-    if (context_.services == nullptr) {
-        return;
-    }
-    try {
-        if (prepareAdd()) {
-            showStep();
-            runModal();
-        }
-    } catch (const std::exception& failure) {
-        quorvel::store::reportFailure(*context_.services, context_.window, failure);
-    }
-}
-
-void Tmainissuefrm::editIssue() {
-    if (context_.services == nullptr) {
-        return;
-    }
-    try {
-        // A shared table's record stays locked while the editor is open.
-        const quorvel::editors::SharedEditEnd editEnd(context_.maindb);
-        if (prepareEdit()) {
-            showStep();
-            runModal();
-        }
-    } catch (const std::exception& failure) {
-        quorvel::store::reportFailure(*context_.services, context_.window, failure);
-    }
-}
-
-void Tmainissuefrm::deleteIssue() {
-    if (context_.services == nullptr) {
-        return;
-    }
-    try {
-        quorvel::editors::deleteCurrentIssue(context_.maindb,
-                                             quorvel::editors::mainIssueDeleteDetail(context_),
-                                             *context_.services, context_.window);
-    } catch (const std::exception& failure) {
-        quorvel::store::reportFailure(*context_.services, context_.window, failure);
-    }
-}
-
-void Tmainissuefrm::runModal() {
-    adjustSize();
-    centreOnScreen();
-    // Typing starts in the first box the user fills, not in the ID display.
-    cb_product->setFocus(Qt::OtherFocusReason);
-    exec();
-}
-
-void Tmainissuefrm::centreOnScreen() {
-    QScreen* screen = this->screen();
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
 }
 
 // ---- preparing -----------------------------------------------------------------------

@@ -24,11 +24,12 @@ class ReadOnlyCheckBox;
 }  // namespace quorvel::editors
 
 // The main-issue editor "Main Issue Record": a modal, fixed-size dialog created
-// once at start-up and reused for every Add and Edit of the main grid. Add and
-// Edit prepare it (and set its mode), the show step fills its lists, and OK
-// writes the main table's current record; a failure on the way is reported and
-// the editor stays open with what was typed. The main window reads its Subject
-// and Details captions as the headings of its detail lines.
+// once at start-up and reused for every Add and Edit of the main grid (see
+// MainIssueCommands). Add and Edit prepare it (and set its mode), the show step
+// fills its lists, and OK writes the main table's current record; a failure on
+// the way is reported and the editor stays open with what was typed. The main
+// window reads its Subject and Details captions as the headings of its detail
+// lines.
 class Tmainissuefrm : public QDialog {
     Q_OBJECT
   public:
@@ -44,19 +45,7 @@ class Tmainissuefrm : public QDialog {
 
     quorvel::store::EditorMode mode() const { return mode_; }
 
-    // ---- commands of the main window (guarded: failures are reported) --------
-    // Add: prepares the editor for a new issue of the selected product and shows
-    // it modally; nothing when the main table is not open.
-    void addIssue();
-    // Edit: loads the main table's current record and shows the editor modally;
-    // nothing without an open table and a current record.
-    void editIssue();
-    // Delete: "Are you sure?" over the issue's identifier, subject and
-    // sub-issue count, No the default; on Yes the current main issue is
-    // deleted.
-    void deleteIssue();
-
-    // ---- the steps of the commands ---------------------------------------------
+    // ---- the steps of Add and Edit -----------------------------------------------
     // Add's and Edit's preparation; false when the editor is not to be shown.
     bool prepareAdd();
     bool prepareEdit();
@@ -127,8 +116,6 @@ class Tmainissuefrm : public QDialog {
   private:
     void buildControls();
     void connectControls();
-    void centreOnScreen();
-    void runModal();
     // Every input that feeds the record, in tab order.
     std::vector<QWidget*> recordInputs() const;
     void setRecordInputsEnabled(bool enabled);

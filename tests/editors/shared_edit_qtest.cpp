@@ -5,12 +5,14 @@
 // its record really gets. The other user is a second table object on the
 // same file, an opener of its own to the locks as another process is.
 
+#include "editors/main_issue_commands.h"
 #include "editors/sub_issue_commands.h"
 #include "editors/tmainissuefrm.h"
 #include "editors/tsubissuefrm.h"
 
 #include "engine/errors.h"
 #include "engine/table/table_observer.h"
+#include "store/failure_report.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/failure_of.h"
 
@@ -89,6 +91,12 @@ class SharedEditTest : public QObject {
         return true;
     }
 
+    // A main-issue command as the main window runs it: a failure is shown.
+    void runMain(void (editors::MainIssueCommands::*command)()) {
+        editors::MainIssueCommands commands(*editor_);
+        store::runReportingFailure(h_->services, nullptr, [&] { (commands.*command)(); });
+    }
+
     QList<store::DesktopCall> boxes() const { return h_->services.callsNamed("showInformation"); }
 
     std::string field(std::uint32_t recno, int f) { return h_->fieldOf(h_->maindb, recno, f); }
@@ -137,7 +145,7 @@ class SharedEditTest : public QObject {
                 editor_->reject();
             }
         });
-        editor_->editIssue();
+        runMain(&editors::MainIssueCommands::edit);
         QVERIFY(lockedWhileOpen);
         QVERIFY(editableElsewhere(h_->maindb, 1));
         QCOMPARE(h_->maindb.State(), engine::TDataSetState::dsBrowse);
@@ -162,8 +170,7 @@ class SharedEditTest : public QObject {
         Tsubissuefrm subEditor;
         subEditor.setContext(h_->context());
         bool shown = false;
-        editors::SubIssueCommands commands(subEditor, h_->subdb, h_->services, nullptr,
-                                           [&](Tsubissuefrm&) { shown = true; });
+        editors::SubIssueCommands commands(subEditor, [&](Tsubissuefrm&) { shown = true; });
         if (subIssue) {
             commands.edit();
         } else {
@@ -171,7 +178,7 @@ class SharedEditTest : public QObject {
                 shown = true;
                 editor_->reject();
             });
-            editor_->editIssue();
+            runMain(&editors::MainIssueCommands::edit);
         }
         QVERIFY(!shown);
         QCOMPARE(boxes().size(), 1);
@@ -182,7 +189,7 @@ class SharedEditTest : public QObject {
         if (subIssue) {
             commands.remove();
         } else {
-            editor_->deleteIssue();
+            runMain(&editors::MainIssueCommands::remove);
         }
         QCOMPARE(boxes().size(), 2);
         QCOMPARE(boxes().last().arguments, (QStringList{"Information", kHeldElsewhere}));
@@ -197,7 +204,7 @@ class SharedEditTest : public QObject {
             QVERIFY(shown);
             commands.remove();
         } else {
-            editor_->deleteIssue();
+            runMain(&editors::MainIssueCommands::remove);
         }
         QVERIFY(table.ReadRecordBytes(2, bytes));
         QCOMPARE(bytes[0], '*');

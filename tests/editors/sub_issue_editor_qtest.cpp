@@ -161,11 +161,10 @@ void SubIssueEditorTest::init() {
     editor_ = std::make_unique<Tsubissuefrm>();
     editor_->setContext(h_->context());
     shown_ = 0;
-    commands_ = std::make_unique<editors::SubIssueCommands>(*editor_, h_->subdb, h_->services,
-                                                            nullptr, [this](Tsubissuefrm& editor) {
-                                                                ++shown_;
-                                                                editor.show();
-                                                            });
+    commands_ = std::make_unique<editors::SubIssueCommands>(*editor_, [this](Tsubissuefrm& editor) {
+        ++shown_;
+        editor.show();
+    });
 }
 
 void SubIssueEditorTest::cleanup() {

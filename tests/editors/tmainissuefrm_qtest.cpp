@@ -2,8 +2,10 @@
 
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
+#include "editors/main_issue_commands.h"
 #include "editors/read_only_check_box.h"
 #include "engine/table/table_observer.h"
+#include "store/failure_report.h"
 #include "store/settings_keys.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/file_size_limit.h"
@@ -98,6 +100,13 @@ class TmainissuefrmTest : public QObject {
         line->selectAll();
         QTest::keyClick(line, Qt::Key_Delete);
         QTest::keyClicks(line, text);
+    }
+
+    // Delete as the main window runs it: a failure is shown.
+    void deleteIssue() {
+        editors::MainIssueCommands commands(*editor_);
+        store::runReportingFailure(h_->services, editor_->context().window,
+                                   [&] { commands.remove(); });
     }
 
     std::string field(std::uint32_t recno, int f) { return h_->fieldOf(h_->maindb, recno, f); }
@@ -801,12 +810,12 @@ class TmainissuefrmTest : public QObject {
         context.window = &window;
         editor_->setContext(context);
         goTo(1);
-        editor_->deleteIssue();  // answered No
+        deleteIssue();  // answered No
         QCOMPARE(h_->services.callsNamed("confirm").size(), 1);
         QVERIFY(h_->services.callsNamed("confirm")[0].arguments.contains("Are you sure?"));
         QVERIFY(h_->maindb.IsRecordVisible(1));
         h_->services.queueConfirmation(true);
-        editor_->deleteIssue();
+        deleteIssue();
         QVERIFY(!h_->maindb.IsRecordVisible(1));
         QCOMPARE(h_->maindb.RecordCount(), 3u);
         QCOMPARE(h_->subdb.RecordCount(), 2u);
@@ -821,7 +830,7 @@ class TmainissuefrmTest : public QObject {
         h_->maindb.SetFilter("PRODUCT = 'None'");
         h_->maindb.SetFiltered(true);
         h_->services.queueConfirmation(true);
-        editor_->deleteIssue();
+        deleteIssue();
         const QList<store::DesktopCall> errors = h_->services.callsNamed("showError");
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].arguments.join(' ').contains("EDatabaseError: maindb: "));
