@@ -14,9 +14,10 @@ namespace quorvel::translation {
 // Lines.Strings, Columns.Items(n).Title.Caption, Panels.Items(n).Text, Left,
 // Top, Width, Height, Visible, Enabled, Checked, ReadOnly, ItemIndex,
 // MaxLength, Alignment, Font.Name, Font.Size, Font.Style); each is mapped onto
-// the matching Qt property of the widget it names. Properties that a window
-// class declares itself (Q_PROPERTY of a class outside Qt) are reached by
-// their own names; a QStringList one is a string list.
+// the matching Qt property of the widget it names. Any other name is that of
+// a writable property (Q_PROPERTY) a class below QWidget declares, or below
+// QObject for an object that is no widget, such as a window's message list; a
+// QStringList one is a string list.
 //
 // A form owns every named object inside it; any widget holds its direct
 // child widgets (a tab widget its pages). Names match without regard to case.
