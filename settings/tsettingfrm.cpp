@@ -5,7 +5,7 @@
 #include "browser/tab_order.h"
 #include "engine/errors.h"
 #include "settings/colour_column_delegate.h"
-#include "settings/language_scan.h"
+#include "settings/language_choice.h"
 #include "settings/record_navigator.h"
 #include "settings/status_grid_link.h"
 #include "settings/status_table_model.h"
@@ -56,11 +56,6 @@ Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
-constexpr char kLanguageFolder[] = "language";
-constexpr char kEnglishFile[] = "English.lng";
-constexpr char kEnglish[] = "English";
-constexpr char kNoLanguageFolder[] = "empty_db";
-constexpr int kLanguageExtensionLength = 4;  // ".lng"
 constexpr char kFallbackColour[] = "clSilver";
 constexpr int kNameField = store::status_table::NAME;
 constexpr int kColourField = store::status_table::COLOR;
@@ -301,8 +296,7 @@ void Tsettingfrm::loadForShow() {
     dbshared->setChecked(
         settings_.readBool(latin(keys::kDatabase), latin(keys::kShared), keys::kSharedDefault));
     langlist->clear();
-    langlist->addItems(settings::scanLanguageFiles(
-        store::findIgnoringCase(programFolder_, latin(kLanguageFolder))));
+    langlist->addItems(settings::availableLanguages(programFolder_));
     selectStoredLanguage();
 }
 
@@ -321,15 +315,15 @@ void Tsettingfrm::openStatusTable() {
 }
 
 void Tsettingfrm::selectStoredLanguage() {
-    const QString stored = settings_.readString(latin(keys::kSettings), latin(keys::kLanguage),
-                                                latin(keys::kLanguageDefault));
+    QStringList languages;
+    for (int row = 0; row < langlist->count(); ++row) {
+        languages.append(langlist->item(row)->text());
+    }
     langlist->setCurrentRow(-1);
     langlist->clearSelection();
-    for (int row = 0; row < langlist->count(); ++row) {
-        if (langlist->item(row)->text() == stored) {
-            langlist->setCurrentRow(row);
-            return;
-        }
+    const int stored = settings::storedLanguageIndex(settings_, languages);
+    if (stored >= 0) {
+        langlist->setCurrentRow(stored);
     }
 }
 
@@ -428,31 +422,10 @@ void Tsettingfrm::writeStatusList() {
 }
 
 void Tsettingfrm::applyLanguage() {
-    const QString languageFolder = store::withTrailingSeparator(
-        store::findIgnoringCase(programFolder_, latin(kLanguageFolder)));
     const QList<QListWidgetItem*> chosen = langlist->selectedItems();
-    if (chosen.isEmpty()) {
-        const QString english = store::findIgnoringCase(languageFolder, latin(kEnglishFile));
-        if (QFileInfo(english).isFile()) {
-            settings_.writeString(latin(keys::kSettings), latin(keys::kLanguage), latin(kEnglish));
-            translation_.SetLangsDir(languageFolder);
-            translation_.SetCurrentLang(latin(kEnglish));
-        } else {
-            settings_.writeString(latin(keys::kSettings), latin(keys::kLanguage), QString());
-            translation_.SetLangsDir(store::withTrailingSeparator(
-                store::findIgnoringCase(programFolder_, latin(kNoLanguageFolder))));
-            translation_.SetCurrentLang(QString());
-        }
-        return;
-    }
-    const QString entry = chosen.first()->text();
-    settings_.writeString(latin(keys::kSettings), latin(keys::kLanguage), entry);
-    translation_.SetLangsDir(languageFolder);
-    // A file found only in a subfolder is remembered but not loaded: the
-    // language folder itself must hold it.
-    if (QFileInfo(store::findIgnoringCase(languageFolder, entry)).isFile()) {
-        translation_.SetCurrentLang(entry.left(entry.size() - kLanguageExtensionLength));
-    }
+    settings::applyLanguageChoice(programFolder_,
+                                  chosen.isEmpty() ? QString() : chosen.first()->text(), settings_,
+                                  translation_);
 }
 
 // ---- commands while the dialog is shown ----------------------------------------
