@@ -1,16 +1,10 @@
 #include "settings/tsettingfrm.h"
 
-#include "browser/grid_focus_exit.h"
-#include "browser/issue_table_settings.h"
 #include "browser/tab_order.h"
 #include "engine/errors.h"
-#include "settings/colour_column_delegate.h"
 #include "settings/language_choice.h"
-#include "settings/record_navigator.h"
-#include "settings/status_grid_link.h"
-#include "settings/status_table_model.h"
+#include "settings/status_page.h"
 #include "store/code_page_choice.h"
-#include "store/colour_text.h"
 #include "store/desktop_services.h"
 #include "store/failure_report.h"
 #include "store/issue_schema.h"
@@ -18,23 +12,18 @@
 #include "store/program_folder.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
-#include "translation/column_titles.h"
 #include "translation/screen_bounded_layout.h"
 #include "translation/translation_manager.h"
 
-#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -56,31 +45,6 @@ Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
-constexpr char kFallbackColour[] = "clSilver";
-constexpr int kNameField = store::status_table::NAME;
-constexpr int kColourField = store::status_table::COLOR;
-
-// Holds a table's views back for a walk and lets them catch up afterwards,
-// also when the walk fails.
-class ControlsDisabled {
-  public:
-    explicit ControlsDisabled(engine::TDbfTable& table) : table_(table) {
-        table_.DisableControls();
-    }
-    ~ControlsDisabled() {
-        try {
-            table_.EnableControls();
-        } catch (...) {
-            // The views re-read on the next notice; nothing may leave here.
-        }
-    }
-    ControlsDisabled(const ControlsDisabled&) = delete;
-    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
-
-  private:
-    engine::TDbfTable& table_;
-};
-
 }  // namespace
 
 Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& settings,
@@ -97,9 +61,6 @@ Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& sett
     setObjectName(QStringLiteral("settingfrm"));
     setWindowTitle(QStringLiteral("Settings"));
     setModal(true);
-
-    statusModel_ = std::make_unique<settings::StatusTableModel>(statusdb);
-    statusModel_->setFailureHandler([this](const std::exception& failure) { report(failure); });
 
     set_tabs = named(new QTabWidget(this), "set_tabs");
     buildStatusPage();
@@ -130,11 +91,8 @@ Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& sett
 }
 
 Tsettingfrm::~Tsettingfrm() {
-    // The grid and its link go before the model they show.
-    statusgrid->setModel(nullptr);
-    delete statusLink_;
-    statusLink_ = nullptr;
-    statusModel_.reset();
+    // The page and its model go before the table they show.
+    delete statusPage_;
     try {
         statusdb.Close();
     } catch (...) {
@@ -143,64 +101,15 @@ Tsettingfrm::~Tsettingfrm() {
 }
 
 void Tsettingfrm::buildStatusPage() {
-    set_status = named(new QWidget, "set_status");
-    set_tabs->addTab(set_status, QStringLiteral("Status"));
-
-    const auto onFailure = [this](const std::exception& failure) { report(failure); };
-    dbnavigator = new settings::RecordNavigator(*statusModel_, services_, onFailure, set_status);
-    statusgrid = named(new QTableView(set_status), "statusgrid");
-    statusgrid->setAccessibleName(QStringLiteral("Status"));
-    statusgrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // The arrow keys move between the cells; Tab goes on to the next control,
-    // as everywhere else in the dialog, and so does Ctrl+Tab.
-    statusgrid->setTabKeyNavigation(false);
-    browser::letCtrlTabLeaveGrid(*statusgrid);
-    statusgrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    statusgrid->setEditTriggers(QAbstractItemView::DoubleClicked |
-                                QAbstractItemView::EditKeyPressed |
-                                QAbstractItemView::AnyKeyPressed);
-    statusgrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    statusgrid->setMinimumSize(420, 260);
-    statusgrid->horizontalHeader()->setStretchLastSection(true);
-    statusLink_ = new settings::StatusGridLink(*statusgrid, *statusModel_, onFailure, this);
-    // Colours show as swatches, and a colour text that is no colour is
-    // refused where it is typed.
-    const auto tellRefusal = [this](const QString& refusal) {
-        services_.showInformation(this, QStringLiteral("Information"), refusal);
-    };
-    statusgrid->setItemDelegateForColumn(
-        kColourField, new settings::ColourColumnDelegate(tellRefusal, statusgrid));
-
-    statuspopup = named(new QMenu(this), "statuspopup");
-    Opencolorschemeforselection1 =
-        statuspopup->addAction(QStringLiteral("Open color scheme for selection"));
-    Opencolorschemeforselection1->setObjectName(QStringLiteral("Opencolorschemeforselection1"));
-    statuspopup->addSeparator()->setObjectName(QStringLiteral("N1"));
-    MakethisstatusasdefaultCLOSEDstatus1 =
-        statuspopup->addAction(QStringLiteral("Make this status as default CLOSED status"));
-    MakethisstatusasdefaultCLOSEDstatus1->setObjectName(
-        QStringLiteral("MakethisstatusasdefaultCLOSEDstatus1"));
-    // Checked when the menu opens, and kept in step with the table, so that
-    // the commands are never offered on an empty or closed table.
-    connect(statuspopup, &QMenu::aboutToShow, this, &Tsettingfrm::updateStatusMenu);
-    connect(statusModel_.get(), &QAbstractItemModel::modelReset, this,
-            &Tsettingfrm::updateStatusMenu);
-    connect(statusModel_.get(), &QAbstractItemModel::rowsInserted, this,
-            &Tsettingfrm::updateStatusMenu);
-    connect(statusModel_.get(), &QAbstractItemModel::rowsRemoved, this,
-            &Tsettingfrm::updateStatusMenu);
-    connect(Opencolorschemeforselection1, &QAction::triggered, this,
-            [this] { guarded([this] { chooseStatusColour(); }); });
-    connect(MakethisstatusasdefaultCLOSEDstatus1, &QAction::triggered, this,
-            [this] { guarded([this] { makeStatusClosed(); }); });
-    connect(statusgrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        statuspopup->popup(statusgrid->viewport()->mapToGlobal(at));
-    });
-    updateStatusMenu();
-
-    auto* layout = new QVBoxLayout(set_status);
-    layout->addWidget(dbnavigator);
-    layout->addWidget(statusgrid, 1);
+    statusPage_ = new settings::StatusPage(
+        statusdb, settings_, services_, [this](const std::exception& failure) { report(failure); });
+    set_tabs->addTab(statusPage_, QStringLiteral("Status"));
+    set_status = statusPage_;
+    dbnavigator = statusPage_->navigator();
+    statusgrid = statusPage_->grid();
+    statuspopup = statusPage_->menu();
+    Opencolorschemeforselection1 = statusPage_->colourCommand();
+    MakethisstatusasdefaultCLOSEDstatus1 = statusPage_->closedCommand();
 }
 
 void Tsettingfrm::buildListFilesPage() {
@@ -287,10 +196,10 @@ void Tsettingfrm::setVisible(bool visible) {
 
 void Tsettingfrm::loadForShow() {
     guarded([this] { codec_ = store::codePageOfSettings(settings_).codec; });
-    statusModel_->setCodec(codec_);
+    statusPage_->setCodec(codec_);
     idflag->setText(settings_.readString(latin(keys::kSettings), latin(keys::kIDFlag),
                                          latin(keys::kIDFlagDefault)));
-    guarded([this] { openStatusTable(); });
+    guarded([this] { statusPage_->openTable(programFolder_); });
     dbopen->setChecked(
         settings_.readBool(latin(keys::kDatabase), latin(keys::kDBOpen), keys::kDBOpenDefault));
     dbshared->setChecked(
@@ -298,20 +207,6 @@ void Tsettingfrm::loadForShow() {
     langlist->clear();
     langlist->addItems(settings::availableLanguages(programFolder_));
     selectStoredLanguage();
-}
-
-void Tsettingfrm::openStatusTable() {
-    statusdb.Close();
-    const QString path = store::findIgnoringCase(programFolder_, latin(store::kStatusTableFile));
-    if (!QFileInfo(path).isFile()) {
-        return;  // the status page stays empty
-    }
-    browser::configureIssueTable(statusdb, browser::systemShortDateFormat());
-    statusdb.SetDBFFileName(QFile::encodeName(path).toStdString());
-    statusdb.Open();
-    statusdb.First();
-    // The grid has its columns now; the language's titles for them follow.
-    translation::translateColumnTitles(*statusgrid);
 }
 
 void Tsettingfrm::selectStoredLanguage() {
@@ -332,13 +227,8 @@ void Tsettingfrm::selectStoredLanguage() {
 void Tsettingfrm::accept() {
     // A colour text still being typed that is no colour holds OK back: the
     // user mends it, or leaves the cell with Escape.
-    if (QWidget* editor = statusgrid->indexWidget(statusgrid->currentIndex())) {
-        const QString refusal = settings::ColourColumnDelegate::refusalOfEditor(editor);
-        if (!refusal.isEmpty()) {
-            services_.showInformation(this, QStringLiteral("Information"), refusal);
-            editor->setFocus();
-            return;
-        }
+    if (statusPage_->refusesTypedColour()) {
+        return;
     }
     try {
         applyChoices();
@@ -352,8 +242,7 @@ void Tsettingfrm::accept() {
 void Tsettingfrm::applyChoices() {
     // The walk comes first: it completes a pending edit, whose write may fail
     // before anything of OK is written.
-    const std::optional<StatusExport> statuses =
-        statusdb.Active() ? std::optional(readStatuses()) : std::nullopt;
+    const std::optional<settings::StatusPage::Statuses> statuses = statusPage_->readStatuses();
     {
         // The flag and the whole [Colors] section replace the settings file
         // once: a kill or a refused write leaves the old colours whole, never
@@ -382,34 +271,6 @@ void Tsettingfrm::applyChoices() {
     applyLanguage();
 }
 
-void Tsettingfrm::commitGridEditor() {
-    // A cell still being typed in belongs to the pending edit that OK saves.
-    QWidget* editor = statusgrid->indexWidget(statusgrid->currentIndex());
-    if (editor != nullptr) {
-        emit statusgrid->itemDelegate()->commitData(editor);
-        emit statusgrid->itemDelegate()->closeEditor(editor);
-    }
-}
-
-Tsettingfrm::StatusExport Tsettingfrm::readStatuses() {
-    commitGridEditor();
-    StatusExport statuses;
-    ControlsDisabled held(statusdb);
-    const bool hasColour = statusdb.FieldCount() > kColourField;
-    for (statusdb.First(); !statusdb.Eof(); statusdb.Next()) {
-        const QString name = statusText(kNameField);
-        if (name.isEmpty()) {
-            continue;
-        }
-        statuses.names.append(name);
-        const QString colour = hasColour ? statusText(kColourField) : QString();
-        if (!colour.isEmpty()) {
-            statuses.colours.emplace_back(name, colour);
-        }
-    }
-    return statuses;
-}
-
 void Tsettingfrm::writeStatusList() {
     const QString statusList =
         store::findIgnoringCase(programFolder_, latin(store::kStatusListFile));
@@ -429,52 +290,6 @@ void Tsettingfrm::applyLanguage() {
 }
 
 // ---- commands while the dialog is shown ----------------------------------------
-
-void Tsettingfrm::updateStatusMenu() {
-    const bool usable = statusdb.Active() && statusModel_->recordRowCount() > 0;
-    Opencolorschemeforselection1->setEnabled(usable);
-    MakethisstatusasdefaultCLOSEDstatus1->setEnabled(usable);
-}
-
-void Tsettingfrm::chooseStatusColour() {
-    if (!statusdb.Active() || statusdb.RecNo() < 0) {
-        return;
-    }
-    const QString stored =
-        statusdb.FieldCount() > kColourField ? statusText(kColourField) : QString();
-    const store::ColourValue initial =
-        store::colourFromText(stored.isEmpty() ? latin(kFallbackColour) : stored);
-    const QColor chosen = services_.pickColour(this, store::qColorFromValue(initial, palette()));
-    if (!chosen.isValid() || !statusdb.Active() || statusdb.FieldCount() <= kColourField) {
-        return;
-    }
-    const bool startedEdit = statusdb.State() == engine::TDataSetState::dsBrowse;
-    try {
-        statusdb.Edit();
-        const QByteArray text =
-            codec_.encode(store::textFromColour(store::valueFromQColor(chosen)));
-        statusdb.SetEditText(kColourField, text.toStdString());
-        statusdb.Post();
-    } catch (...) {
-        // The colour was never the user's typing: a refused write leaves the
-        // record as the file holds it.
-        if (startedEdit) {
-            statusdb.Cancel();
-        }
-        throw;
-    }
-    statusdb.Refresh();
-}
-
-void Tsettingfrm::makeStatusClosed() {
-    if (!statusdb.Active() || statusdb.RecNo() < 0) {
-        return;
-    }
-    const QString name = statusText(kNameField);
-    if (!name.isEmpty()) {
-        settings_.writeString(latin(keys::kSettings), latin(keys::kClosed), name);
-    }
-}
 
 void Tsettingfrm::openListFile(const char* fileName) {
     const QString path = store::findIgnoringCase(programFolder_, latin(fileName));
@@ -515,10 +330,6 @@ void Tsettingfrm::storeSharingOption(bool checked) {
 }
 
 // ---- helpers ----------------------------------------------------------------------
-
-QString Tsettingfrm::statusText(int field) const {
-    return codec_.decode(statusdb.GetEditText(field));
-}
 
 void Tsettingfrm::report(const std::exception& failure) {
     store::reportFailure(services_, this, failure);

@@ -10,9 +10,6 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
-#include <utility>
-#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -30,8 +27,7 @@ class SettingsFile;
 }  // namespace quorvel::store
 namespace quorvel::settings {
 class RecordNavigator;
-class StatusGridLink;
-class StatusTableModel;
+class StatusPage;
 }  // namespace quorvel::settings
 
 // The settings dialog "Settings": the status table and its colours, the
@@ -43,6 +39,10 @@ class StatusTableModel;
 // Some choices take effect at once (status table edits, the colour command,
 // the CLOSED status, automatic opening); OK writes the rest: the flag, the
 // [Colors] section and "status.dat" from the status table, and the language.
+//
+// In the global namespace, as every window of the program: a language file's
+// section names a window by its class name, which a namespace would be part
+// of.
 class Tsettingfrm : public QDialog {
     Q_OBJECT
   public:
@@ -110,27 +110,15 @@ class Tsettingfrm : public QDialog {
     void buildLanguagePage();
 
     void loadForShow();
-    void openStatusTable();
     void selectStoredLanguage();
     void applyChoices();
-    // The statuses of the table, for [Colors] and "status.dat".
-    struct StatusExport {
-        QStringList names;  // every status with a name, in table order
-        std::vector<std::pair<QString, QString>> colours;  // name, colour text
-    };
-    void commitGridEditor();
-    StatusExport readStatuses();
     void writeStatusList();
     void applyLanguage();
 
-    void updateStatusMenu();
-    void chooseStatusColour();
-    void makeStatusClosed();
     void openListFile(const char* fileName);
     void storeDatabaseOption(bool checked);
     void storeSharingOption(bool checked);
 
-    QString statusText(int field) const;
     void report(const std::exception& failure);
     // Runs a command of the dialog; a failure is reported, never passed on.
     void guarded(const std::function<void()>& command);
@@ -141,8 +129,7 @@ class Tsettingfrm : public QDialog {
     quorvel::translation::TranslationManager& translation_;
     RepaintGrids repaintGrids_;
     quorvel::store::TextCodec codec_;
-    std::unique_ptr<quorvel::settings::StatusTableModel> statusModel_;
-    quorvel::settings::StatusGridLink* statusLink_ = nullptr;
+    quorvel::settings::StatusPage* statusPage_ = nullptr;
 };
 
 namespace quorvel::settings {

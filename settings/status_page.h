@@ -1,0 +1,96 @@
+#pragma once
+
+#include "store/text_codec.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTableView;
+
+namespace quorvel::engine {
+class TDbfNtxTable;
+}
+namespace quorvel::store {
+class DesktopServices;
+class SettingsFile;
+}  // namespace quorvel::store
+
+namespace quorvel::settings {
+
+class RecordNavigator;
+class StatusGridLink;
+class StatusTableModel;
+
+// The "Status" page of the settings dialog: the status table in a grid with
+// its record navigator, and the grid's menu with the colour command and the
+// CLOSED status command, which write at once. The page works on a table its
+// owner holds; it shows it from open() until the owner closes it.
+class StatusPage : public QWidget {
+    Q_OBJECT
+  public:
+    using FailureHandler = std::function<void(const std::exception&)>;
+
+    // `report` tells the user of a failure of a command of the page.
+    StatusPage(engine::TDbfNtxTable& table, store::SettingsFile& settings,
+               store::DesktopServices& services, FailureHandler report, QWidget* parent = nullptr);
+    ~StatusPage() override;
+
+    // The code page of the table's texts for the showing to come.
+    void setCodec(const store::TextCodec& codec);
+    // Opens the status table of the program folder on its first record; the
+    // page stays empty when the folder has none.
+    void openTable(const QString& programFolder);
+
+    // Whether a colour text still being typed is no colour; if so the user
+    // is told, and the cell keeps the focus to be mended or left with Escape.
+    bool refusesTypedColour();
+
+    // The statuses of the open table, for [Colors] and "status.dat", after
+    // the cell being typed in is completed into the pending edit, whose write
+    // may fail. Nothing when the table is not open.
+    struct Statuses {
+        QStringList names;  // every status with a name, in table order
+        std::vector<std::pair<QString, QString>> colours;  // name, colour text
+    };
+    std::optional<Statuses> readStatuses();
+
+    RecordNavigator* navigator() const { return navigator_; }
+    QTableView* grid() const { return grid_; }
+    QMenu* menu() const { return menu_; }
+    QAction* colourCommand() const { return colourCommand_; }
+    QAction* closedCommand() const { return closedCommand_; }
+
+  private:
+    void buildMenu();
+    void updateMenu();
+    void chooseColour();
+    void makeClosed();
+    void commitGridEditor();
+    QString statusText(int field) const;
+    // Runs a command of the page; a failure is reported, never passed on.
+    void guarded(const std::function<void()>& command);
+
+    engine::TDbfNtxTable& table_;
+    store::SettingsFile& settings_;
+    store::DesktopServices& services_;
+    FailureHandler report_;
+    store::TextCodec codec_;
+    std::unique_ptr<StatusTableModel> model_;
+    RecordNavigator* navigator_ = nullptr;
+    QTableView* grid_ = nullptr;
+    StatusGridLink* link_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* colourCommand_ = nullptr;
+    QAction* closedCommand_ = nullptr;
+};
+
+}  // namespace quorvel::settings
