@@ -51,7 +51,7 @@ Type& as(QObject& object) {
     return *qobject_cast<Type*>(&object);
 }
 
-QTabWidget* tabWidgetOf(QWidget* page) {
+QTabWidget* tabWidgetOf(const QWidget* page) {
     auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
     auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
     return tabs != nullptr && tabs->indexOf(page) >= 0 ? tabs : nullptr;
@@ -63,7 +63,7 @@ bool hasCaption(const QObject& object) {
     if (isAny<QAction, QMenu, QAbstractButton, QLabel, QGroupBox>(object)) {
         return true;
     }
-    auto* widget = qobject_cast<QWidget*>(const_cast<QObject*>(&object));
+    const auto* widget = qobject_cast<const QWidget*>(&object);
     return widget != nullptr && (widget->isWindow() || tabWidgetOf(widget) != nullptr);
 }
 
