@@ -143,6 +143,9 @@ class TDbfTable : public ExprHost {
     // Goes to record n when it is visible, else stays.
     void SetRecNo(std::int64_t n);
     // Every whole record in the file, deleted and filtered-out ones included.
+    // A reading: it changes nothing, the generation of visible records
+    // included, also when the file gained records since the cursor last went
+    // to its end.
     std::uint32_t RecordCount();
     TDataSetState State() const { return state_; }
 
@@ -251,9 +254,12 @@ class TDbfTable : public ExprHost {
     // Changes whenever the set of visible records or their bytes may have
     // changed: open, close, filtering or SetDeleted switched, Refresh, a record
     // written, appended or deleted (also a write that failed half way), or a
-    // record count that differs from the one last seen (another process
-    // appended). Walking the cursor leaves it alone, so a view that already
-    // shows this generation has nothing to re-read.
+    // cursor that finds the file holding another number of records than when
+    // it last counted them (another process appended), which Last, Append,
+    // SetRecNo, an append's Post and NoticeOutsideChanges do. Walking the
+    // cursor otherwise leaves it alone, and so do the readings (RecordCount,
+    // the scans, ReadRecordBytes), so a view that already shows this
+    // generation has nothing to re-read.
     std::uint64_t VisibleSetGeneration() const { return visibleSetGeneration_; }
 
     // ---- ExprHost -------------------------------------------------------------
@@ -298,7 +304,12 @@ class TDbfTable : public ExprHost {
     void positionOnCurrent();
     void settle();
     void refreshView();
+    // The whole records the file holds now; a reading that changes nothing.
     std::uint32_t countRecords();
+    // The cursor goes by `count`, the records just counted: records that came
+    // or went since it last counted (another process) make a new generation
+    // of visible records, so views re-read.
+    void noticeRecordCount(std::uint32_t count);
     std::uint32_t wholeRecordsIn(std::int64_t fileSize) const;
     // At an open for writing: the header's record count made the number of
     // whole records the file holds.

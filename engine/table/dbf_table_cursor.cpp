@@ -150,14 +150,15 @@ std::uint32_t TDbfTable::wholeRecordsIn(std::int64_t fileSize) const {
 std::uint32_t TDbfTable::countRecords() {
     // Every read of the engine, opened for writing or not, stops at the last
     // whole record, whatever the header counts (see Open in dbf_table.h).
-    const std::uint32_t n = wholeRecordsIn(stream_.Size());
-    writeU32(header_ + kRecordCountOffset, n);
-    if (n != knownRecordCount_) {
+    return wholeRecordsIn(stream_.Size());
+}
+
+void TDbfTable::noticeRecordCount(std::uint32_t count) {
+    if (count != knownRecordCount_) {
         // Records came or went behind the cursor's back (another process).
-        knownRecordCount_ = n;
+        knownRecordCount_ = count;
         changeVisibleSet();
     }
-    return n;
 }
 
 std::int64_t TDbfTable::recordOffset(std::uint32_t recno) const {
@@ -191,7 +192,9 @@ void TDbfTable::First() {
 void TDbfTable::Last() {
     checkActive();
     settle();
-    cache_.loadEnd(countRecords());
+    const std::uint32_t count = countRecords();
+    noticeRecordCount(count);
+    cache_.loadEnd(count);
     const FetchResult found = fetchPrior();
     if (found != FetchResult::ok) {
         setNoCurrent();
@@ -236,7 +239,9 @@ void TDbfTable::Prior() {
 void TDbfTable::SetRecNo(std::int64_t n) {
     checkActive();
     settle();
-    if (n < 1 || n > static_cast<std::int64_t>(countRecords())) {
+    const std::uint32_t count = countRecords();
+    noticeRecordCount(count);
+    if (n < 1 || n > static_cast<std::int64_t>(count)) {
         return;
     }
     const std::uint32_t recno = static_cast<std::uint32_t>(n);

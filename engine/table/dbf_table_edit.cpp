@@ -44,7 +44,9 @@ void TDbfTable::Edit() {
 void TDbfTable::Append() {
     checkActive();
     settle();
-    cache_.loadEnd(countRecords());
+    const std::uint32_t count = countRecords();
+    noticeRecordCount(count);
+    cache_.loadEnd(count);
     current_.present = true;
     current_.recno = 0;
     current_.view = nullptr;
@@ -108,7 +110,9 @@ void TDbfTable::postInsert() {
             rereadHeader();
         }
         // The true end: the whole records the file holds now.
-        n = countRecords() + 1;
+        const std::uint32_t count = countRecords();
+        noticeRecordCount(count);
+        n = count + 1;
     } catch (...) {
         locks_.unlockHeader();
         throw;

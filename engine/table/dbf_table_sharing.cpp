@@ -95,7 +95,7 @@ bool TDbfTable::NoticeOutsideChanges() {
         return false;
     }
     noticed_ = now;
-    countRecords();
+    noticeRecordCount(countRecords());
     refreshView();
     return true;
 }

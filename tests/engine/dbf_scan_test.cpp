@@ -232,6 +232,17 @@ INSTANTIATE_TEST_SUITE_P(
                            t.Close();
                            t.Open();
                        }},
+        GenerationCase{"AppendedByAnotherProgramThenOnlyRead", false,
+                       [](TDbfTable& t, const std::string& path) {
+                           appendBehindTheTable(path);
+                           // The readings find the new record and change nothing.
+                           EXPECT_EQ(t.RecordCount(), 11u);
+                           EXPECT_EQ(t.VisibleRecordNumbers().back(), 11u);
+                           std::uint32_t all = 0;
+                           t.ScanAllRecords([&](std::uint32_t, const unsigned char*) { ++all; });
+                           EXPECT_EQ(all, 11u);
+                           EXPECT_TRUE(t.IsRecordVisible(11));
+                       }},
         GenerationCase{"AppendedByAnotherProgramThenLast", true,
                        [](TDbfTable& t, const std::string& path) {
                            appendBehindTheTable(path);

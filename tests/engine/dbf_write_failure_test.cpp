@@ -147,6 +147,26 @@ TEST_F(WriteFailureTest, AFailedAppendTakesItsRecordBackAndUnlocks) {
     EXPECT_EQ(readFile(path()).size(), before.size() + 15);
 }
 
+TEST_F(WriteFailureTest, AFailedAppendPutsBackTheHeaderTheFileHad) {
+    // Another writer was killed between its record and its header: the file
+    // holds a third whole record its header does not count. An append that
+    // fails on its own header write leaves the file as it found it, that
+    // header included; bringing the count into line is an open's work.
+    std::string unheaded = before;
+    ASSERT_EQ(unheaded.back(), '\x1A');
+    unheaded.pop_back();
+    unheaded += record("gamma 20110303") + '\x1A';
+    writeFile(path(), unheaded);
+    table.Append();
+    table.SetEditText(0, "delta");
+    failWrite(2, ENOSPC);
+    EXPECT_EQ(failureOf([&] { table.Post(); }),
+              "EDatabaseError: TDbfTable: No space left on device");
+    EXPECT_EQ(readFile(path()), unheaded);
+    EXPECT_EQ(table.RecordCount(), 3u);
+    table.Cancel();
+}
+
 TEST_F(WriteFailureTest, AFailedDeleteKeepsTheRecordAndUnlocks) {
     failWrite(1, EROFS);
     EXPECT_THROW(table.Delete(), EDatabaseError);
