@@ -51,7 +51,7 @@ void followLanguageChanges(const ApplicationWindows& windows) {
 }
 
 ApplicationWindows createApplicationWindows(const QString& programFolder,
-                                            store::DesktopServices& services,
+                                            widgets::DesktopServices& services,
                                             Tmainfrm::StartupSequence startupSequence) {
     ApplicationWindows windows;
     windows.mainfrm =

@@ -27,7 +27,7 @@ struct ApplicationWindows {
 void followLanguageChanges(const ApplicationWindows& windows);
 
 ApplicationWindows createApplicationWindows(const QString& programFolder,
-                                            store::DesktopServices& services,
+                                            widgets::DesktopServices& services,
                                             Tmainfrm::StartupSequence startupSequence = {});
 
 }  // namespace quorvel::app

@@ -1,9 +1,9 @@
 #include "app/deferred_caption.h"
 
 #include "app/application_title.h"
-#include "app/failure_report.h"
 #include "app/tmainfrm.h"
-#include "store/desktop_services.h"
+#include "widgets/desktop_services.h"
+#include "widgets/guarded.h"
 
 #include <QTimer>
 
@@ -18,7 +18,7 @@ QString programCaption() {
 }
 
 void setFinalCaption(Tmainfrm& window) {
-    runReportingFailure(window.desktopServices(), &window, [&] {
+    widgets::guarded(window.desktopServices(), &window, [&] {
         const QString caption = programCaption();
         window.setWindowTitle(caption);
         setApplicationTitle(caption);

@@ -6,7 +6,7 @@
 #include "browser/product_list.h"
 #include "editors/main_issue_commands.h"
 #include "editors/tmainissuefrm.h"
-#include "store/failure_report.h"
+#include "widgets/guarded.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -25,9 +25,7 @@ void wireMainIssueCommands(Tmainfrm& window, Tmainissuefrm& editor) {
     auto commands = std::make_shared<editors::MainIssueCommands>(editor);
     // Each command is a handler of its own: a failure ends there, in a box.
     const auto guarded = [&window](std::function<void()> command) {
-        return [&window, command] {
-            store::runReportingFailure(window.desktopServices(), &window, command);
-        };
+        return [&window, command] { widgets::guarded(window.desktopServices(), &window, command); };
     };
     // Edit and Delete act on the record the detail lines show; a narrowing
     // of the sub grid still waiting is done first, so Delete counts the

@@ -4,10 +4,10 @@
 
 namespace quorvel::app {
 
-void prepareOpenFileDialog(QFileDialog& dialog, store::DesktopServices::OpenedName names) {
+void prepareOpenFileDialog(QFileDialog& dialog, widgets::DesktopServices::OpenedName names) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    if (names == store::DesktopServices::OpenedName::Existing) {
+    if (names == widgets::DesktopServices::OpenedName::Existing) {
         dialog.setFileMode(QFileDialog::ExistingFile);
         return;
     }

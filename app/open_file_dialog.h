@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/desktop_services.h"
+#include "widgets/desktop_services.h"
 
 class QFileDialog;
 
@@ -12,6 +12,6 @@ namespace quorvel::app {
 // every letter twice). With OpenedName::Existing only a file that exists in a
 // folder that exists is accepted; with ExistingOrNew any name typed is let
 // through, for the caller to judge.
-void prepareOpenFileDialog(QFileDialog& dialog, store::DesktopServices::OpenedName names);
+void prepareOpenFileDialog(QFileDialog& dialog, widgets::DesktopServices::OpenedName names);
 
 }  // namespace quorvel::app

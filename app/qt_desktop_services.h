@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/desktop_services.h"
+#include "widgets/desktop_services.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ class DesktopOpener;
 // processes, message boxes and dialogs, the system clock and the log-on user.
 // A link or file that the desktop could not open is told in an information
 // box that names it and says why.
-class QtDesktopServices : public store::DesktopServices {
+class QtDesktopServices : public widgets::DesktopServices {
   public:
     QtDesktopServices();
     ~QtDesktopServices() override;

@@ -1,6 +1,6 @@
 #include "app/quorvel_application.h"
 
-#include "app/failure_report.h"
+#include "widgets/failure_report.h"
 
 #include <exception>
 
@@ -17,7 +17,7 @@ bool QuorvelApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        reportCurrentFailure(*services_, activeWindow());
+        widgets::reportCurrentFailure(*services_, activeWindow());
         return false;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -18,12 +18,12 @@ class QuorvelApplication : public QApplication {
     QuorvelApplication(int& argc, char** argv);
 
     // Where failures are reported; until set they are passed on unreported.
-    void setFailureServices(store::DesktopServices* services) { services_ = services; }
+    void setFailureServices(widgets::DesktopServices* services) { services_ = services; }
 
     bool notify(QObject* receiver, QEvent* event) override;
 
   private:
-    store::DesktopServices* services_ = nullptr;
+    widgets::DesktopServices* services_ = nullptr;
 };
 
 }  // namespace quorvel::app

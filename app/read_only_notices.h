@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -13,6 +13,6 @@ namespace quorvel::app {
 // How the program tells that a file it meant to change is read-only
 // (store/read_only_notice.h): in an information box over the active window,
 // through the desktop services, so tests see the box without a click.
-std::function<void(const QString& text)> readOnlyNoticeBox(store::DesktopServices& services);
+std::function<void(const QString& text)> readOnlyNoticeBox(widgets::DesktopServices& services);
 
 }  // namespace quorvel::app

@@ -1,17 +1,17 @@
 #include "app/reminders.h"
 
-#include "app/failure_report.h"
 #include "app/tmainfrm.h"
 #include "browser/due_reminders.h"
 #include "browser/issue_browser.h"
 #include "browser/reminder_jump.h"
 #include "browser/tremindersfrm.h"
-#include "store/desktop_services.h"
 #include "store/latin.h"
 #include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 #include "translation/following_texts.h"
+#include "widgets/desktop_services.h"
+#include "widgets/guarded.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -56,7 +56,7 @@ Reminders::Reminders(Tmainfrm& window)
 
     const auto guarded = [this](void (Reminders::*step)()) {
         return [this, step] {
-            runReportingFailure(main_.desktopServices(), &main_, [&] { (this->*step)(); });
+            widgets::guarded(main_.desktopServices(), &main_, [&] { (this->*step)(); });
         };
     };
     connect(refreshKey(main_), &QShortcut::activated, this, guarded(&Reminders::showNow));
@@ -111,7 +111,7 @@ void Reminders::showAtStartup() {
     }
     // The database is open and usable without its reminders: a failure to
     // read them is told, and the start goes on.
-    runReportingFailure(main_.desktopServices(), &main_, [this] { showIfDue(); });
+    widgets::guarded(main_.desktopServices(), &main_, [this] { showIfDue(); });
 }
 
 void Reminders::afterOpenDatabase() {

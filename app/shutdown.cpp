@@ -1,12 +1,12 @@
 #include "app/shutdown.h"
 
-#include "app/failure_report.h"
 #include "app/session_state.h"
 #include "app/tmainfrm.h"
 #include "app/window_placement.h"
 #include "browser/issue_browser.h"
 #include "links/grid_setup.h"
 #include "store/settings_file.h"
+#include "widgets/failure_report.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,14 +33,14 @@ class Shutdown::Steps {
         }
     }
 
-    void reportFirstFailure(store::DesktopServices& services, QWidget* parent) const noexcept {
+    void reportFirstFailure(widgets::DesktopServices& services, QWidget* parent) const noexcept {
         if (!firstFailure_) {
             return;
         }
         try {
             std::rethrow_exception(firstFailure_);
         } catch (...) {
-            reportCurrentFailure(services, parent);
+            widgets::reportCurrentFailure(services, parent);
         }
     }
 

@@ -14,8 +14,6 @@
 #include "links/website.h"
 #include "store/bounded_file.h"
 #include "store/code_page_choice.h"
-#include "store/desktop_services.h"
-#include "store/failure_report.h"
 #include "store/issue_schema.h"
 #include "store/latin.h"
 #include "store/list_file.h"
@@ -26,6 +24,8 @@
 #include "translation/following_texts.h"
 #include "translation/tlangcore.h"
 #include "translation/tlangmanager.h"
+#include "widgets/desktop_services.h"
+#include "widgets/failure_report.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -197,7 +197,7 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
     const QString& programFolder = window.programFolder();
 
     const FailureReport report = [&window](const std::exception& failure) {
-        store::reportFailure(window.desktopServices(), &window, failure);
+        widgets::reportFailure(window.desktopServices(), &window, failure);
     };
 
     // A settings file that cannot be read gives every default and refuses every

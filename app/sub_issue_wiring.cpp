@@ -5,7 +5,7 @@
 #include "browser/issue_browser.h"
 #include "editors/sub_issue_commands.h"
 #include "editors/tsubissuefrm.h"
-#include "store/failure_report.h"
+#include "widgets/guarded.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -22,9 +22,7 @@ void wireSubIssueCommands(Tmainfrm& window, Tsubissuefrm& editor) {
     auto commands = std::make_shared<editors::SubIssueCommands>(editor);
     // Each command is a handler of its own: a failure ends there, in a box.
     const auto guarded = [&window](std::function<void()> command) {
-        return [&window, command] {
-            store::runReportingFailure(window.desktopServices(), &window, command);
-        };
+        return [&window, command] { widgets::guarded(window.desktopServices(), &window, command); };
     };
     // Each first settles the record it acts on, the one the detail lines
     // show: Add links to the main record, Edit and Delete take the sub record.

@@ -4,7 +4,6 @@
 #include "app/bar_button.h"
 #include "app/button_bar.h"
 #include "app/detail_lines.h"
-#include "app/failure_report.h"
 #include "app/reminders.h"
 #include "app/shutdown.h"
 #include "app/window_messages.h"
@@ -25,6 +24,7 @@
 #include "translation/following_texts.h"
 #include "translation/qt_form_translator.h"
 #include "translation/tlangcore.h"
+#include "widgets/guarded.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -187,7 +187,7 @@ void menuSeparator(QMenu* menu, const char* name) {
 using namespace quorvel;
 using namespace quorvel::app;
 
-Tmainfrm::Tmainfrm(const QString& programFolder, store::DesktopServices& services,
+Tmainfrm::Tmainfrm(const QString& programFolder, widgets::DesktopServices& services,
                    StartupSequence startupSequence, QWidget* parent)
     : QMainWindow(parent), programFolder_(programFolder), services_(services) {
     ensureAppResources();
@@ -276,7 +276,7 @@ void Tmainfrm::buildButtonBar() {
     }
 
     connect(btn_settings, &QPushButton::clicked, this, [this] {
-        runReportingFailure(services_, this, [this] {
+        widgets::guarded(services_, this, [this] {
             if (settingsDialog_ != nullptr) {
                 settingsDialog_->exec();
             }
@@ -492,7 +492,7 @@ void Tmainfrm::runStartupSequence(const StartupSequence& startupSequence) {
     if (!startupSequence) {
         return;
     }
-    runReportingFailure(services_, this, [&] { startupSequence(*this); });
+    widgets::guarded(services_, this, [&] { startupSequence(*this); });
 }
 
 void Tmainfrm::attachDialogs(editors::Tmainissuefrm* mainIssueEditor,
@@ -525,7 +525,7 @@ void Tmainfrm::createIssueBrowser() {
 void Tmainfrm::createExports() {
     const auto codePage = [this] { return browser_->codec().codePage(); };
     const auto report = [this](const std::exception& failure) {
-        reportFailure(services_, this, failure);
+        widgets::reportFailure(services_, this, failure);
     };
     // Both grids' save dialogs start where the last export went, at first in
     // the user's documents folder: documents are the user's, not the program's.
@@ -552,7 +552,7 @@ void Tmainfrm::createExports() {
 
 void Tmainfrm::createLinks() {
     const auto report = [this](const std::exception& failure) {
-        reportFailure(services_, this, failure);
+        widgets::reportFailure(services_, this, failure);
     };
     gridSetup_ = std::make_unique<links::GridSetup>(
         *this, *sb_panel, links::GridSetup::Grid{maingrid, &browser_->mainModel()},

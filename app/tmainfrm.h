@@ -24,9 +24,11 @@ class QToolButton;
 class TDataSetExport;
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 class Tmainissuefrm;
 class Tsubissuefrm;
 class Tsettingfrm;
@@ -69,13 +71,13 @@ class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
     // in an error box and the window opens all the same.
     using StartupSequence = std::function<void(Tmainfrm&)>;
 
-    Tmainfrm(const QString& programFolder, quorvel::store::DesktopServices& services,
+    Tmainfrm(const QString& programFolder, quorvel::widgets::DesktopServices& services,
              StartupSequence startupSequence = {}, QWidget* parent = nullptr);
     ~Tmainfrm() override;
 
     const QString& programFolder() const { return programFolder_; }
     quorvel::store::SettingsFile& settingsFile() { return *settingsFile_; }
-    quorvel::store::DesktopServices& desktopServices() { return services_; }
+    quorvel::widgets::DesktopServices& desktopServices() { return services_; }
 
     // Empty until the start-up sequence reads it; then held for the run.
     const QString& logOnName() const { return logOnName_; }
@@ -174,7 +176,7 @@ class Tmainfrm : public QMainWindow, public quorvel::browser::BrowserWidgets {
     void connectKeys();
 
     QString programFolder_;
-    quorvel::store::DesktopServices& services_;
+    quorvel::widgets::DesktopServices& services_;
     std::unique_ptr<quorvel::store::SettingsFile> settingsFile_;
     QString logOnName_;
     quorvel::editors::Tmainissuefrm* mainIssueEditor_ = nullptr;

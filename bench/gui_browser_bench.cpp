@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const double baseline = bench::rawScanBaseline(mainPath);
     std::printf("%-36s %8.4f s\n", "baseline raw scan of Maindb.dbf", baseline);
 
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     int status = 0;
     {
         app::Tmainfrm window(QString::fromStdString(database.folder()), services);

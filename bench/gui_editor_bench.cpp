@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     const double baseline = bench::rawScanBaseline(mainPath);
     std::printf("%-40s %8.4f s\n", "baseline raw scan of Maindb.dbf", baseline);
 
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     int status = 0;
     {
         app::ApplicationWindows windows =

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
 
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     services.setNow(QDateTime(kToday, QTime(9, 0)));
     {
         app::Tmainfrm window(QString::fromStdString(database.folder()), services);

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     std::printf("%-40s %8.4f s\n", "baseline raw scan of Maindb.dbf", mainScan);
     std::printf("%-40s %8.4f s\n", "baseline raw scan of Subdb.dbf", subScan);
 
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     int status = 0;
     const auto report = [&](const char* what, double seconds, double baseline, double target) {
         const bool within = seconds <= target * baseline;

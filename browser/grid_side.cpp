@@ -3,8 +3,8 @@
 #include "browser/grid_cursor_link.h"
 #include "browser/table_filter.h"
 #include "store/attachment.h"
-#include "store/desktop_services.h"
 #include "store/text_codec.h"
+#include "widgets/desktop_services.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -194,7 +194,7 @@ void GridSide::enableRecordButtons() {
     setEnabled(controls_.remove, true);
 }
 
-void GridSide::openAttachment(store::DesktopServices& services) {
+void GridSide::openAttachment(widgets::DesktopServices& services) {
     const QString value = fieldText(fields_.attachment);
     // Tested again at each use: the file may have gone since the click.
     if (store::attachmentFileExists(programFolder_, value)) {
@@ -202,7 +202,7 @@ void GridSide::openAttachment(store::DesktopServices& services) {
     }
 }
 
-void GridSide::openLink(store::DesktopServices& services) {
+void GridSide::openLink(widgets::DesktopServices& services) {
     if (!hasCurrentRecord()) {
         return;
     }

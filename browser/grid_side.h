@@ -21,9 +21,11 @@ class QMenu;
 class QTableView;
 
 namespace quorvel::store {
-class DesktopServices;
 class TextCodec;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::browser {
 
@@ -125,8 +127,8 @@ class GridSide {
     // opens on a current record.
     bool prepareMenu();
     void enableRecordButtons();
-    void openAttachment(store::DesktopServices& services);
-    void openLink(store::DesktopServices& services);
+    void openAttachment(widgets::DesktopServices& services);
+    void openLink(widgets::DesktopServices& services);
     void doubleClick();
 
   private:

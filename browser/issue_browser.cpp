@@ -19,14 +19,14 @@
 #include "browser/wheel_arrow_key_filter.h"
 #include "engine/table/dbf_layout.h"
 #include "store/code_page_choice.h"
-#include "store/desktop_services.h"
-#include "store/failure_report.h"
 #include "store/issue_schema.h"
 #include "store/latin.h"
 #include "store/program_folder.h"
 #include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "widgets/desktop_services.h"
+#include "widgets/guarded.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -115,7 +115,7 @@ QString mainTableDialogFilter() {
 }
 
 IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QString programFolder,
-                           store::SettingsFile& settings, store::DesktopServices& services,
+                           store::SettingsFile& settings, widgets::DesktopServices& services,
                            QObject* parent)
     : QObject(parent),
       window_(window),
@@ -123,7 +123,7 @@ IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QStri
       programFolder_(store::withTrailingSeparator(programFolder)),
       settings_(settings),
       services_(services) {
-    const auto reporter = [this] { store::reportCurrentFailure(services_, &window_); };
+    const auto reporter = [this] { widgets::reportCurrentFailure(services_, &window_); };
     main_ = std::make_unique<GridSide>(
         "maindb",
         GridSideFields{mt::SUBJECT, mt::DETAILS, mt::ATTACHMENT, {mt::STATUS, mt::REMINDERON}},
@@ -206,7 +206,7 @@ bool IssueBrowser::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool IssueBrowser::runGuarded(const std::function<void()>& action) {
-    return store::runReportingFailure(services_, &window_, action);
+    return widgets::guarded(services_, &window_, action);
 }
 
 void IssueBrowser::connectWidgets() {

@@ -21,9 +21,11 @@ class QTimer;
 class QWidget;
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::browser {
 
@@ -78,7 +80,7 @@ class IssueBrowser : public QObject {
 
     // `window` is the parent of the dialogs and error boxes.
     IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QString programFolder,
-                 store::SettingsFile& settings, store::DesktopServices& services,
+                 store::SettingsFile& settings, widgets::DesktopServices& services,
                  QObject* parent = nullptr);
     ~IssueBrowser() override;
 
@@ -227,7 +229,7 @@ class IssueBrowser : public QObject {
     BrowserWidgets w_;
     QString programFolder_;
     store::SettingsFile& settings_;
-    store::DesktopServices& services_;
+    widgets::DesktopServices& services_;
     store::TextCodec codec_;
     std::unique_ptr<GridSide> main_;
     std::unique_ptr<GridSide> sub_;

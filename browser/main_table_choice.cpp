@@ -2,13 +2,13 @@
 
 #include "browser/issue_browser.h"
 #include "engine/errors.h"
-#include "store/desktop_services.h"
 #include "store/issue_schema.h"
 #include "store/latin.h"
 #include "store/new_database.h"
 #include "store/program_folder.h"
 #include "store/program_texts.h"
 #include "store/write_access.h"
+#include "widgets/desktop_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,13 +25,13 @@ bool isMainTableName(const QString& fileName) {
     return fileName.compare(latin(store::kMainTableFile), Qt::CaseInsensitive) == 0;
 }
 
-void refuse(QWidget& parent, store::DesktopServices& services, const QString& text) {
+void refuse(QWidget& parent, widgets::DesktopServices& services, const QString& text) {
     services.showInformation(&parent, store::shownText(texts::kInformationTitle), text);
 }
 
 // Asks whether to make a new database in `folder`, and makes it on Yes.
 ChosenMainTable offerNewDatabase(QWidget& parent, const QString& folder,
-                                 store::DesktopServices& services) {
+                                 widgets::DesktopServices& services) {
     if (!store::mayWriteFile(folder)) {
         throw Exception(
             store::shownText(texts::kNewDatabaseUnwritable).arg(folder).toUtf8().toStdString());
@@ -47,12 +47,12 @@ ChosenMainTable offerNewDatabase(QWidget& parent, const QString& folder,
 }  // namespace
 
 ChosenMainTable chooseMainTable(QWidget& parent, const QString& programFolder,
-                                store::DesktopServices& services) {
+                                widgets::DesktopServices& services) {
     QString startFolder = programFolder;
     for (;;) {
         const QString typed = services.openFileName(
             &parent, store::shownText(texts::kOpenCaption), startFolder, mainTableDialogFilter(),
-            store::DesktopServices::OpenedName::ExistingOrNew);
+            widgets::DesktopServices::OpenedName::ExistingOrNew);
         if (typed.isEmpty()) {
             return {};
         }

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -29,6 +29,6 @@ struct ChosenMainTable {
 // Cancelling the dialog gives nothing to open. A failure to make the tables
 // leaves the folder as it was.
 ChosenMainTable chooseMainTable(QWidget& parent, const QString& programFolder,
-                                store::DesktopServices& services);
+                                widgets::DesktopServices& services);
 
 }  // namespace quorvel::browser

@@ -2,14 +2,15 @@
 
 #include "browser/issue_table_model.h"
 #include "browser/row_colours.h"
-#include "store/desktop_services.h"
+#include "widgets/desktop_services.h"
 
 #include <QPainter>
 
 namespace quorvel::browser {
 
 StatusColourDelegate::StatusColourDelegate(const store::SettingsFile& settings,
-                                           const store::DesktopServices& services, QObject* parent)
+                                           const widgets::DesktopServices& services,
+                                           QObject* parent)
     : QStyledItemDelegate(parent), settings_(settings), services_(services) {}
 
 void StatusColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

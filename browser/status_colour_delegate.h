@@ -3,9 +3,11 @@
 #include <QStyledItemDelegate>
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::browser {
 
@@ -17,14 +19,14 @@ class StatusColourDelegate : public QStyledItemDelegate {
     Q_OBJECT
   public:
     StatusColourDelegate(const store::SettingsFile& settings,
-                         const store::DesktopServices& services, QObject* parent = nullptr);
+                         const widgets::DesktopServices& services, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 
   private:
     const store::SettingsFile& settings_;
-    const store::DesktopServices& services_;
+    const widgets::DesktopServices& services_;
 };
 
 }  // namespace quorvel::browser

@@ -1,11 +1,11 @@
 #include "browser/tremindersfrm.h"
 
-#include "store/desktop_services.h"
-#include "store/failure_report.h"
 #include "store/latin.h"
 #include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "widgets/desktop_services.h"
+#include "widgets/guarded.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -44,7 +44,7 @@ bool showAtStartup(const quorvel::store::SettingsFile& settings) {
 }  // namespace
 
 Tremindersfrm::Tremindersfrm(quorvel::store::SettingsFile& settings,
-                             quorvel::store::DesktopServices& services, QWidget* parent)
+                             quorvel::widgets::DesktopServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window), settings_(settings), services_(services) {
     setObjectName(QStringLiteral("remindersfrm"));
     resize(kDesignWidth, kDesignHeight);
@@ -173,12 +173,12 @@ void Tremindersfrm::jumpToRow(int row) {
     }
     // A copy: the jump may refill this window.
     const quorvel::browser::DueReminder due = reminders_[index];
-    quorvel::store::runReportingFailure(services_, this, [&] { jump_(due); });
+    quorvel::widgets::guarded(services_, this, [&] { jump_(due); });
 }
 
 void Tremindersfrm::keepShowAtStartup() {
     const bool wanted = cb_showreminders->isChecked();
-    const bool written = quorvel::store::runReportingFailure(services_, this, [&] {
+    const bool written = quorvel::widgets::guarded(services_, this, [&] {
         settings_.writeBool(latin(keys::kSettings), latin(keys::kShowReminders), wanted);
     });
     if (!written) {

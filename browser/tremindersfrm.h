@@ -14,9 +14,11 @@ class QPushButton;
 class QTreeWidget;
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 // The window "Reminders": the issues of the whole database whose reminder has
 // come, oldest first, one row each. Enter or a double click on a row hands
@@ -48,8 +50,8 @@ class Tremindersfrm : public QWidget {
     };
 
     // `parent` is the main window, which the window stays in front of.
-    Tremindersfrm(quorvel::store::SettingsFile& settings, quorvel::store::DesktopServices& services,
-                  QWidget* parent = nullptr);
+    Tremindersfrm(quorvel::store::SettingsFile& settings,
+                  quorvel::widgets::DesktopServices& services, QWidget* parent = nullptr);
     ~Tremindersfrm() override;
 
     // Lists `reminders` (already in their order), their texts decoded with
@@ -83,7 +85,7 @@ class Tremindersfrm : public QWidget {
     void keepShowAtStartup();
 
     quorvel::store::SettingsFile& settings_;
-    quorvel::store::DesktopServices& services_;
+    quorvel::widgets::DesktopServices& services_;
     std::vector<quorvel::browser::DueReminder> reminders_;
     Jump jump_;
 };

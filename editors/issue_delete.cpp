@@ -5,10 +5,10 @@
 #include "editors/shared_edit.h"
 #include "editors/sub_issue_count.h"
 #include "engine/table/dbf_table.h"
-#include "store/desktop_services.h"
 #include "store/issue_schema.h"
 #include "store/program_texts.h"
 #include "store/text_codec.h"
+#include "widgets/desktop_services.h"
 
 namespace quorvel::editors {
 
@@ -32,13 +32,13 @@ DeleteQuestionTexts textsOf(const IssueEditorContext& context) {
 }  // namespace
 
 void deleteCurrentIssue(engine::TDbfTable* table, const QString& detail,
-                        store::DesktopServices& services, QWidget* parent) {
+                        widgets::DesktopServices& services, QWidget* parent) {
     if (table == nullptr || !table->Active()) {
         return;
     }
     if (!services.confirm(parent, store::shownText(store::texts::kConfirmTitle),
                           store::shownText(store::texts::kDeleteQuestion), detail,
-                          store::DesktopServices::DefaultAnswer::No)) {
+                          widgets::DesktopServices::DefaultAnswer::No)) {
         return;
     }
     deleteUnlessHeldElsewhere(*table, services, parent);

@@ -7,7 +7,7 @@ class QWidget;
 namespace quorvel::engine {
 class TDbfTable;
 }
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -22,7 +22,7 @@ struct IssueEditorContext;
 // main issue's sub-issues stay where they are. A table without a visible record
 // refuses with its empty-table error, which is raised.
 void deleteCurrentIssue(engine::TDbfTable* table, const QString& detail,
-                        store::DesktopServices& services, QWidget* parent);
+                        widgets::DesktopServices& services, QWidget* parent);
 
 // What the question names for the current record of the context's main table:
 // its identifier, subject and sub-issue count (from the context's sub-issue

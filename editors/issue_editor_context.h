@@ -14,10 +14,12 @@ namespace quorvel::engine {
 class TDbfTable;
 }
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
 class TextCodec;
 }  // namespace quorvel::store
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::editors {
 
@@ -34,7 +36,7 @@ struct IssueEditorContext {
     engine::TDbfTable* subdb = nullptr;
     const store::TextCodec* codec = nullptr;
     store::SettingsFile* settings = nullptr;
-    store::DesktopServices* services = nullptr;
+    widgets::DesktopServices* services = nullptr;
     QString programFolder;
     std::function<QString()> logOnName;
     // The main window's product list (lb_projects), whose selected product

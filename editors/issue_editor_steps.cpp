@@ -6,12 +6,12 @@
 #include "engine/errors.h"
 #include "engine/table/dbf_table.h"
 #include "store/attachment.h"
-#include "store/desktop_services.h"
-#include "store/failure_report.h"
 #include "store/issue_schema.h"
 #include "store/program_folder.h"
 #include "store/program_texts.h"
 #include "store/settings_file.h"
+#include "widgets/desktop_services.h"
+#include "widgets/failure_report.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -45,7 +45,7 @@ void browseAttachment(QWidget* editor, const IssueEditorContext& context, QLineE
             attachment.setText(store::attachmentValueFor(context.programFolder, picked));
         }
     } catch (const std::exception& failure) {
-        store::reportFailure(*context.services, editor, failure);
+        widgets::reportFailure(*context.services, editor, failure);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/errors.h"
 #include "engine/table/dbf_table.h"
-#include "store/desktop_services.h"
 #include "store/program_texts.h"
+#include "widgets/desktop_services.h"
 
 namespace quorvel::editors {
 
@@ -24,7 +24,7 @@ class LockTries {
     int saved_;
 };
 
-void tellHeldElsewhere(store::DesktopServices* services, QWidget* parent) {
+void tellHeldElsewhere(widgets::DesktopServices* services, QWidget* parent) {
     if (services != nullptr) {
         services->showInformation(parent, store::shownText(store::texts::kInformationTitle),
                                   store::shownText(store::texts::kIssueHeldElsewhere));
@@ -33,7 +33,8 @@ void tellHeldElsewhere(store::DesktopServices* services, QWidget* parent) {
 
 }  // namespace
 
-bool beginSharedEdit(engine::TDbfTable& table, store::DesktopServices* services, QWidget* parent) {
+bool beginSharedEdit(engine::TDbfTable& table, widgets::DesktopServices* services,
+                     QWidget* parent) {
     if (!table.Active() || !table.SharedAccess()) {
         return true;
     }
@@ -60,7 +61,7 @@ void endSharedEdit(engine::TDbfTable* table) noexcept {
     }
 }
 
-bool deleteUnlessHeldElsewhere(engine::TDbfTable& table, store::DesktopServices& services,
+bool deleteUnlessHeldElsewhere(engine::TDbfTable& table, widgets::DesktopServices& services,
                                QWidget* parent) {
     try {
         const LockTries tries(table, table.SharedAccess() ? kEditorLockTries : table.WaitBusyRes());

@@ -7,7 +7,7 @@ class QWidget;
 namespace quorvel::engine {
 class TDbfTable;
 }
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -27,7 +27,7 @@ inline constexpr int kEditorLockTries = 250;
 // endSharedEdit drops the edit). False, after the information box "This
 // issue is being edited by another user.", when another user holds it; a
 // record another user deleted meanwhile is raised ("Record not found").
-bool beginSharedEdit(engine::TDbfTable& table, store::DesktopServices* services, QWidget* parent);
+bool beginSharedEdit(engine::TDbfTable& table, widgets::DesktopServices* services, QWidget* parent);
 
 // After the editor closed: an edit still open (Cancel, Esc, the close box, an
 // OK that failed) is dropped, and its lock with it.
@@ -47,7 +47,7 @@ class SharedEditEnd {
 
 // Deletes the current record; on a shared table a record another user holds
 // is told with the box above and left as it is. False when not deleted.
-bool deleteUnlessHeldElsewhere(engine::TDbfTable& table, store::DesktopServices& services,
+bool deleteUnlessHeldElsewhere(engine::TDbfTable& table, widgets::DesktopServices& services,
                                QWidget* parent);
 
 // A new issue's identifier carries the record number it gets. On a shared

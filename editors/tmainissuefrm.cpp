@@ -9,8 +9,6 @@
 #include "editors/shared_edit.h"
 #include "editors/visible_field_values.h"
 #include "engine/table/dbf_table.h"
-#include "store/desktop_services.h"
-#include "store/failure_report.h"
 #include "store/issue_identifier.h"
 #include "store/issue_schema.h"
 #include "store/list_file.h"
@@ -18,6 +16,8 @@
 #include "store/program_folder.h"
 #include "store/text_codec.h"
 #include "translation/screen_bounded_layout.h"
+#include "widgets/desktop_services.h"
+#include "widgets/failure_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -468,11 +468,11 @@ void Tmainissuefrm::browseAttachment() {
 }
 
 void Tmainissuefrm::okClick() {
-    quorvel::editors::runSave([this] { save(); }, recordPosted_,
-                              [this] { setRecordInputsEnabled(false); },
-                              [this](const std::exception& failure) {
-                                  quorvel::store::reportFailure(*context_.services, this, failure);
-                              });
+    quorvel::editors::runSave(
+        [this] { save(); }, recordPosted_, [this] { setRecordInputsEnabled(false); },
+        [this](const std::exception& failure) {
+            quorvel::widgets::reportFailure(*context_.services, this, failure);
+        });
 }
 
 void Tmainissuefrm::save() {

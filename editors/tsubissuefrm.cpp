@@ -9,8 +9,6 @@
 #include "editors/shared_edit.h"
 #include "editors/visible_field_values.h"
 #include "engine/table/dbf_table.h"
-#include "store/desktop_services.h"
-#include "store/failure_report.h"
 #include "store/issue_identifier.h"
 #include "store/issue_schema.h"
 #include "store/issue_stamps.h"
@@ -19,6 +17,8 @@
 #include "store/program_folder.h"
 #include "store/text_codec.h"
 #include "translation/screen_bounded_layout.h"
+#include "widgets/desktop_services.h"
+#include "widgets/failure_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -428,7 +428,7 @@ void Tsubissuefrm::browseAttachment() {
 
 void Tsubissuefrm::reportFailure(const std::exception& failure) {
     if (context_.services != nullptr) {
-        quorvel::store::reportFailure(*context_.services, this, failure);
+        quorvel::widgets::reportFailure(*context_.services, this, failure);
     }
 }
 

@@ -57,7 +57,7 @@ QString passedOverMessage(const QStringList& entries) {
 }
 
 GridSetup::GridSetup(QWidget& window, QStatusBar& statusBar, Grid maingrid, Grid subgrid,
-                     QString programFolder, store::DesktopServices& services, QObject* parent)
+                     QString programFolder, widgets::DesktopServices& services, QObject* parent)
     : QObject(parent),
       window_(window),
       main_(std::make_unique<GridColumns>(*maingrid.view, *maingrid.model)),

@@ -18,7 +18,7 @@ class TSetDBGridDialog;
 namespace quorvel::browser {
 class IssueTableModel;
 }
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -55,7 +55,7 @@ class GridSetup : public QObject {
 
     // The message label goes into `statusBar`, left of its panels.
     GridSetup(QWidget& window, QStatusBar& statusBar, Grid maingrid, Grid subgrid,
-              QString programFolder, store::DesktopServices& services, QObject* parent = nullptr);
+              QString programFolder, widgets::DesktopServices& services, QObject* parent = nullptr);
     ~GridSetup() override;
 
     void setDialogRunner(DialogRunner runner) { runDialog_ = std::move(runner); }
@@ -95,7 +95,7 @@ class GridSetup : public QObject {
     std::unique_ptr<GridColumns> main_;
     std::unique_ptr<GridColumns> sub_;
     QString programFolder_;
-    store::DesktopServices& services_;
+    widgets::DesktopServices& services_;
     DialogRunner runDialog_;
     // The files passed over while the current database opened; the report
     // goes out once the opening's loads are done.

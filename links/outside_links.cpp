@@ -10,7 +10,7 @@
 namespace quorvel::links {
 
 OutsideLinks::OutsideLinks(const LinkControls& controls, const store::SettingsFile& settings,
-                           store::DesktopServices& services, QString versionText,
+                           widgets::DesktopServices& services, QString versionText,
                            FailureReport report, QObject* parent)
     : QObject(parent),
       controls_(controls),

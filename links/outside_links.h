@@ -14,9 +14,11 @@ class QWidget;
 class TAboutDlg;
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::links {
 
@@ -41,7 +43,7 @@ class OutsideLinks : public QObject {
     using FailureReport = std::function<void(const std::exception&)>;
 
     OutsideLinks(const LinkControls& controls, const store::SettingsFile& settings,
-                 store::DesktopServices& services, QString versionText, FailureReport report,
+                 widgets::DesktopServices& services, QString versionText, FailureReport report,
                  QObject* parent = nullptr);
 
     void showAbout();
@@ -60,7 +62,7 @@ class OutsideLinks : public QObject {
 
     LinkControls controls_;
     const store::SettingsFile& settings_;
-    store::DesktopServices& services_;
+    widgets::DesktopServices& services_;
     QString versionText_;
     FailureReport report_;
     RandomIndex randomIndex_;

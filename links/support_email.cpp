@@ -1,9 +1,9 @@
 #include "links/support_email.h"
 
-#include "store/desktop_services.h"
 #include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "widgets/desktop_services.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -60,7 +60,7 @@ QString notAnEmailAddressMessage(const QString& address) {
     return store::shownText(store::texts::kNotAnEmailAddress).arg(address);
 }
 
-void openSupportEmail(const store::SettingsFile& settings, store::DesktopServices& services,
+void openSupportEmail(const store::SettingsFile& settings, widgets::DesktopServices& services,
                       const QString& versionText, QWidget* parent) {
     const QString address = supportEmailAddress(settings);
     if (!isPlainEmailAddress(address)) {

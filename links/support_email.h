@@ -5,9 +5,11 @@
 class QWidget;
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::links {
 
@@ -37,7 +39,7 @@ QString notAnEmailAddressMessage(const QString& address);
 // "Email": opens a new support e-mail in the desktop's mail program, without
 // waiting for it or looking at the result. An address that is not a plain
 // one opens nothing and is told in an information box over `parent`.
-void openSupportEmail(const store::SettingsFile& settings, store::DesktopServices& services,
+void openSupportEmail(const store::SettingsFile& settings, widgets::DesktopServices& services,
                       const QString& versionText, QWidget* parent = nullptr);
 
 }  // namespace quorvel::links

@@ -16,8 +16,8 @@
 #include "export/export_errors.h"
 #include "export/table_export.h"
 #include "links/tdatasetexportdialog.h"
-#include "store/desktop_services.h"
 #include "store/program_texts.h"
+#include "widgets/desktop_services.h"
 
 using quorvel::links::documentFormatAt;
 using quorvel::links::ExportChoice;
@@ -41,7 +41,7 @@ QString classAndMessage(const std::exception& failure) {
 }  // namespace
 
 TDataSetExport::TDataSetExport(quorvel::engine::TDbfTable& table, CodePage codePage,
-                               ExportFolder folder, quorvel::store::DesktopServices& services,
+                               ExportFolder folder, quorvel::widgets::DesktopServices& services,
                                QWidget* window)
     : QObject(window),
       table_(table),

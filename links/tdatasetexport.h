@@ -20,7 +20,7 @@ class QWidget;
 namespace quorvel::engine {
 class TDbfTable;
 }
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -50,7 +50,7 @@ class TDataSetExport : public QObject {
     using WrittenReport = std::function<void(const QString& message)>;
 
     TDataSetExport(quorvel::engine::TDbfTable& table, CodePage codePage, ExportFolder folder,
-                   quorvel::store::DesktopServices& services, QWidget* window);
+                   quorvel::widgets::DesktopServices& services, QWidget* window);
     ~TDataSetExport() override;
 
     void setChoiceDialog(ChoiceDialog dialog) { choiceDialog_ = std::move(dialog); }
@@ -85,7 +85,7 @@ class TDataSetExport : public QObject {
     quorvel::engine::TDbfTable& table_;
     CodePage codePage_;
     ExportFolder folder_;
-    quorvel::store::DesktopServices& services_;
+    quorvel::widgets::DesktopServices& services_;
     QPointer<QWidget> window_;
     ChoiceDialog choiceDialog_;
     FailureReport failureReport_;

@@ -1,8 +1,8 @@
 #include "links/tsetdbgriddialog.h"
 
 #include "links/column_style.h"
-#include "store/desktop_services.h"
 #include "store/program_texts.h"
+#include "widgets/desktop_services.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -94,7 +94,7 @@ QAction* menuEntry(QMenu* menu, const char* name, const store::ProgramText& capt
 
 }  // namespace
 
-TSetDBGridDialog::TSetDBGridDialog(store::DesktopServices& services, QWidget* parent)
+TSetDBGridDialog::TSetDBGridDialog(widgets::DesktopServices& services, QWidget* parent)
     : QDialog(parent), services_(services) {
     setObjectName(QStringLiteral("SetDBGridDialog"));
     setWindowTitle(shownText(texts::kGridSetupCaption));

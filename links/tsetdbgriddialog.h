@@ -18,7 +18,7 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -47,7 +47,8 @@ class TSetDBGridDialog : public QDialog {
         QHash<QString, QString> shownTitles;
     };
 
-    explicit TSetDBGridDialog(quorvel::store::DesktopServices& services, QWidget* parent = nullptr);
+    explicit TSetDBGridDialog(quorvel::widgets::DesktopServices& services,
+                              QWidget* parent = nullptr);
 
     void setGrid(const Grid& grid);
     // The ticked fields in the listed order, with their settings.
@@ -110,7 +111,7 @@ class TSetDBGridDialog : public QDialog {
     void applyToAll();
     void restoreDefaultLook();
 
-    quorvel::store::DesktopServices& services_;
+    quorvel::widgets::DesktopServices& services_;
     QHash<QString, quorvel::links::ColumnSetting> settings_;
     int characterWidth_ = 8;
     int defaultWidth_ = 64;

@@ -1,9 +1,9 @@
 #include "links/update_check.h"
 
-#include "store/desktop_services.h"
 #include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "widgets/desktop_services.h"
 
 #include <QRandomGenerator>
 
@@ -20,7 +20,7 @@ RandomIndex systemRandomIndex() {
 }
 
 void checkForUpdates(const QStringList& servers, bool serverSelected,
-                     const store::SettingsFile& settings, store::DesktopServices& services,
+                     const store::SettingsFile& settings, widgets::DesktopServices& services,
                      QWidget* parent, const RandomIndex& randomIndex) {
     if (!serverSelected || servers.isEmpty()) {
         services.showError(parent, store::shownText(store::texts::kErrorTitle),

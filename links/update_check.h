@@ -8,9 +8,11 @@
 class QWidget;
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::links {
 
@@ -30,7 +32,7 @@ RandomIndex systemRandomIndex();
 // started with its one argument and never through a shell. Whether the
 // updater could be started is not looked at.
 void checkForUpdates(const QStringList& servers, bool serverSelected,
-                     const store::SettingsFile& settings, store::DesktopServices& services,
+                     const store::SettingsFile& settings, widgets::DesktopServices& services,
                      QWidget* parent, const RandomIndex& randomIndex);
 
 }  // namespace quorvel::links

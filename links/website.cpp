@@ -1,9 +1,9 @@
 #include "links/website.h"
 
-#include "store/desktop_services.h"
 #include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
+#include "widgets/desktop_services.h"
 
 #include <QUrl>
 
@@ -32,7 +32,7 @@ QString notAWebsiteMessage(const QString& address) {
     return store::shownText(store::texts::kNotAWebsite).arg(address);
 }
 
-void openProductWebsite(const store::SettingsFile& settings, store::DesktopServices& services,
+void openProductWebsite(const store::SettingsFile& settings, widgets::DesktopServices& services,
                         QWidget* parent) {
     const QString address = productWebsiteAddress(settings);
     const QString link = websiteLink(address);
@@ -44,7 +44,7 @@ void openProductWebsite(const store::SettingsFile& settings, store::DesktopServi
     services.openUrl(link);
 }
 
-bool openProductWebsite(const store::SettingsFile& settings, store::DesktopServices& services) {
+bool openProductWebsite(const store::SettingsFile& settings, widgets::DesktopServices& services) {
     const QString link = websiteLink(productWebsiteAddress(settings));
     return !link.isEmpty() && services.openUrl(link);
 }

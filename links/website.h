@@ -5,9 +5,11 @@
 class QWidget;
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::links {
 
@@ -27,12 +29,12 @@ QString notAWebsiteMessage(const QString& address);
 // "Website": opens the product website with the desktop's default handler,
 // without waiting for the browser; an address that websiteLink refuses opens
 // nothing and is told in an information box over `parent`.
-void openProductWebsite(const store::SettingsFile& settings, store::DesktopServices& services,
+void openProductWebsite(const store::SettingsFile& settings, widgets::DesktopServices& services,
                         QWidget* parent);
 
 // The first start's opening: as "Website", but a refused address is passed
 // over without a word, since the user asked for nothing. Gives whether the
 // address went to the desktop.
-bool openProductWebsite(const store::SettingsFile& settings, store::DesktopServices& services);
+bool openProductWebsite(const store::SettingsFile& settings, widgets::DesktopServices& services);
 
 }  // namespace quorvel::links

@@ -2,8 +2,8 @@
 
 #include "engine/table/dbf_table.h"
 #include "settings/status_table_model.h"
-#include "store/desktop_services.h"
 #include "store/program_texts.h"
+#include "widgets/desktop_services.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -40,7 +40,7 @@ const ButtonDesign kButtons[RecordNavigator::kButtonCount] = {
 
 }  // namespace
 
-RecordNavigator::RecordNavigator(StatusTableModel& model, store::DesktopServices& services,
+RecordNavigator::RecordNavigator(StatusTableModel& model, widgets::DesktopServices& services,
                                  FailureHandler onFailure, QWidget* parent)
     : QWidget(parent), model_(model), services_(services), onFailure_(std::move(onFailure)) {
     setObjectName(QStringLiteral("dbnavigator"));

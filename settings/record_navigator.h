@@ -8,7 +8,7 @@
 
 class QToolButton;
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 class DesktopServices;
 }
 
@@ -30,7 +30,7 @@ class RecordNavigator : public QWidget {
 
     using FailureHandler = std::function<void(const std::exception&)>;
 
-    RecordNavigator(StatusTableModel& model, store::DesktopServices& services,
+    RecordNavigator(StatusTableModel& model, widgets::DesktopServices& services,
                     FailureHandler onFailure, QWidget* parent = nullptr);
 
     QToolButton* button(Button which) const { return buttons_[which]; }
@@ -43,7 +43,7 @@ class RecordNavigator : public QWidget {
     void execute(Button which);
 
     StatusTableModel& model_;
-    store::DesktopServices& services_;
+    widgets::DesktopServices& services_;
     FailureHandler onFailure_;
     std::array<QToolButton*, kButtonCount> buttons_{};
 };

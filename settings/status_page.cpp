@@ -9,13 +9,13 @@
 #include "settings/status_grid_link.h"
 #include "settings/status_table_model.h"
 #include "store/colour_text.h"
-#include "store/desktop_services.h"
 #include "store/issue_schema.h"
 #include "store/latin.h"
 #include "store/program_folder.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 #include "translation/column_titles.h"
+#include "widgets/desktop_services.h"
 
 #include <QAbstractItemDelegate>
 #include <QFile>
@@ -39,7 +39,7 @@ constexpr int kColourField = store::status_table::COLOR;
 }  // namespace
 
 StatusPage::StatusPage(engine::TDbfNtxTable& table, store::SettingsFile& settings,
-                       store::DesktopServices& services, FailureHandler report, QWidget* parent)
+                       widgets::DesktopServices& services, FailureHandler report, QWidget* parent)
     : QWidget(parent),
       table_(table),
       settings_(settings),

@@ -20,9 +20,11 @@ namespace quorvel::engine {
 class TDbfNtxTable;
 }
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 
 namespace quorvel::settings {
 
@@ -41,7 +43,8 @@ class StatusPage : public QWidget {
 
     // `report` tells the user of a failure of a command of the page.
     StatusPage(engine::TDbfNtxTable& table, store::SettingsFile& settings,
-               store::DesktopServices& services, FailureHandler report, QWidget* parent = nullptr);
+               widgets::DesktopServices& services, FailureHandler report,
+               QWidget* parent = nullptr);
     ~StatusPage() override;
 
     // The code page of the table's texts for the showing to come.
@@ -81,7 +84,7 @@ class StatusPage : public QWidget {
 
     engine::TDbfNtxTable& table_;
     store::SettingsFile& settings_;
-    store::DesktopServices& services_;
+    widgets::DesktopServices& services_;
     FailureHandler report_;
     store::TextCodec codec_;
     std::unique_ptr<StatusTableModel> model_;

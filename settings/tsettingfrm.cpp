@@ -5,8 +5,6 @@
 #include "settings/language_choice.h"
 #include "settings/status_page.h"
 #include "store/code_page_choice.h"
-#include "store/desktop_services.h"
-#include "store/failure_report.h"
 #include "store/issue_schema.h"
 #include "store/list_file.h"
 #include "store/program_folder.h"
@@ -14,6 +12,8 @@
 #include "store/settings_keys.h"
 #include "translation/screen_bounded_layout.h"
 #include "translation/translation_manager.h"
+#include "widgets/desktop_services.h"
+#include "widgets/failure_report.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -48,7 +48,7 @@ Widget* named(Widget* widget, const char* name) {
 }  // namespace
 
 Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& settings,
-                         store::DesktopServices& services,
+                         widgets::DesktopServices& services,
                          translation::TranslationManager& translation, RepaintGrids repaintGrids,
                          QWidget* parent)
     : QDialog(parent),
@@ -332,7 +332,7 @@ void Tsettingfrm::storeSharingOption(bool checked) {
 // ---- helpers ----------------------------------------------------------------------
 
 void Tsettingfrm::report(const std::exception& failure) {
-    store::reportFailure(services_, this, failure);
+    widgets::reportFailure(services_, this, failure);
 }
 
 void Tsettingfrm::guarded(const std::function<void()>& command) {

@@ -22,9 +22,11 @@ class QTabWidget;
 class QTableView;
 
 namespace quorvel::store {
-class DesktopServices;
 class SettingsFile;
-}  // namespace quorvel::store
+}
+namespace quorvel::widgets {
+class DesktopServices;
+}
 namespace quorvel::settings {
 class RecordNavigator;
 class StatusPage;
@@ -51,7 +53,7 @@ class Tsettingfrm : public QDialog {
     using RepaintGrids = std::function<void()>;
 
     Tsettingfrm(const QString& programFolder, quorvel::store::SettingsFile& settings,
-                quorvel::store::DesktopServices& services,
+                quorvel::widgets::DesktopServices& services,
                 quorvel::translation::TranslationManager& translation,
                 RepaintGrids repaintGrids = {}, QWidget* parent = nullptr);
     ~Tsettingfrm() override;
@@ -125,7 +127,7 @@ class Tsettingfrm : public QDialog {
 
     QString programFolder_;
     quorvel::store::SettingsFile& settings_;
-    quorvel::store::DesktopServices& services_;
+    quorvel::widgets::DesktopServices& services_;
     quorvel::translation::TranslationManager& translation_;
     RepaintGrids repaintGrids_;
     quorvel::store::TextCodec codec_;

@@ -2,7 +2,8 @@
 
 #include "engine/field_codec.h"
 #include "engine/table/dbf_table.h"
-#include "store/desktop_services.h"
+#include "store/clock.h"
+#include "store/latin.h"
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 #include "store/text_codec.h"
@@ -11,18 +12,14 @@ namespace quorvel::store {
 
 namespace {
 
-QString latin(const char* text) {
-    return QString::fromLatin1(text);
-}
-
 std::string bytesOf(const QByteArray& bytes) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace
 
-SaveMoment readSaveMoment(const DesktopServices& services) {
-    const QDateTime now = services.now();
+SaveMoment readSaveMoment(const Clock& clock) {
+    const QDateTime now = clock.now();
     const QTime time = now.time();
     return SaveMoment{now.date(), QTime(time.hour(), time.minute(), time.second())};
 }

@@ -13,7 +13,7 @@ class TDbfTable;
 
 namespace quorvel::store {
 
-class DesktopServices;
+class Clock;
 class SettingsFile;
 class TextCodec;
 
@@ -30,7 +30,7 @@ struct SaveMoment {
     QDate today;
     QTime time;
 };
-SaveMoment readSaveMoment(const DesktopServices& services);
+SaveMoment readSaveMoment(const Clock& clock);
 
 // [Settings] IDFlag, read afresh for every new main-issue identifier; a key
 // present with an empty value gives an empty flag.

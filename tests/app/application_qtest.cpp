@@ -31,7 +31,7 @@ class ApplicationTest : public QObject {
 
 void ApplicationTest::windowsAreCreatedInOrderAndDialogsStayHidden() {
     QTemporaryDir folder;
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     int dialogsDuringStartup = -1;
     app::ApplicationWindows windows =
         app::createApplicationWindows(folder.path() + "/", services, [&](app::Tmainfrm&) {
@@ -77,7 +77,7 @@ void ApplicationTest::dialogsHaveTheirClassesAndTitles() {
     QFETCH(QString, className);
     QFETCH(QString, title);
     QTemporaryDir folder;
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     app::ApplicationWindows windows = app::createApplicationWindows(folder.path() + "/", services);
     const QWidget* windowsInOrder[] = {windows.mainfrm.get(), windows.mainissuefrm.get(),
                                        windows.subissuefrm.get(), windows.settingfrm.get()};
@@ -102,7 +102,7 @@ void ApplicationTest::editorsGiveTheirCaptionsForTheDetailLines() {
 
 void ApplicationTest::settingsButtonShowsTheSettingsDialogModally() {
     QTemporaryDir folder;
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     app::ApplicationWindows windows = app::createApplicationWindows(folder.path() + "/", services);
     windows.mainfrm->show();
     QVERIFY(QTest::qWaitForWindowExposed(windows.mainfrm.get()));

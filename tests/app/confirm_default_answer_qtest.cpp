@@ -13,7 +13,7 @@
 #include <optional>
 
 using quorvel::app::QtDesktopServices;
-using Default = quorvel::store::DesktopServices::DefaultAnswer;
+using Default = quorvel::widgets::DesktopServices::DefaultAnswer;
 
 namespace {
 

@@ -50,7 +50,7 @@ class FailureDisplayTest : public QObject {
 void FailureDisplayTest::failureEscapingAHandlerIsReportedAndTheLoopGoesOn() {
     auto* application = qobject_cast<app::QuorvelApplication*>(QCoreApplication::instance());
     QVERIFY(application != nullptr);
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     application->setFailureServices(&services);
 
     FailingReceiver receiver;
@@ -61,7 +61,7 @@ void FailureDisplayTest::failureEscapingAHandlerIsReportedAndTheLoopGoesOn() {
     application->setFailureServices(nullptr);
 
     QCOMPARE(receiver.handled, 3);
-    const QList<store::DesktopCall> errors = services.callsNamed("showError");
+    const QList<widgets::DesktopCall> errors = services.callsNamed("showError");
     QCOMPARE(errors.size(), 2);
     QCOMPARE(errors[0].arguments.last(), QString("EDatabaseError: maindb: Field 'NOPE' not found"));
     QCOMPARE(errors[1].arguments.last(), QString("Exception: second"));

@@ -99,14 +99,14 @@ class MainWindowMinimumSizeTest : public QObject {
   private:
     const translation::TLangCore core_{QString()};
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<quorvel::store::RecordingDesktopServices> services_;
+    std::unique_ptr<quorvel::widgets::RecordingDesktopServices> services_;
     std::unique_ptr<Tmainfrm> window_;
 };
 
 void MainWindowMinimumSizeTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    services_ = std::make_unique<quorvel::store::RecordingDesktopServices>();
+    services_ = std::make_unique<quorvel::widgets::RecordingDesktopServices>();
     window_ = std::make_unique<Tmainfrm>(folder_->path() + "/", *services_);
 }
 

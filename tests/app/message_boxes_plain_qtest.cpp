@@ -62,7 +62,7 @@ class BoxWatcher : public QObject {
 
 // Recording desktop services whose information and error boxes are the
 // program's own.
-class RealBoxes : public store::RecordingDesktopServices {
+class RealBoxes : public widgets::RecordingDesktopServices {
   public:
     void showInformation(QWidget* parent, const QString& title, const QString& text) override {
         RecordingDesktopServices::showInformation(parent, title, text);

@@ -20,7 +20,7 @@ class OpenFileDialogTest : public QObject {
     void aNameThatDoesNotExistIsLetThroughWhenNewNamesAreAsked();
 };
 
-using Names = quorvel::store::DesktopServices::OpenedName;
+using Names = quorvel::widgets::DesktopServices::OpenedName;
 Q_DECLARE_METATYPE(Names)
 
 namespace {

@@ -418,7 +418,7 @@ void RemindersTest::aTableThatCannotBeReadIsTold() {
     folder_->mkdir("Subdb.dbf");
     folder_->services.clearCalls();
     pressCtrlR(*window_);
-    const QList<store::DesktopCall> errors =
+    const QList<widgets::DesktopCall> errors =
         folder_->services.callsNamed(QStringLiteral("showError"));
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().arguments.last().startsWith("EDatabaseError: ") ||

@@ -76,14 +76,14 @@ class TmainfrmTest : public QObject {
 
   private:
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<quorvel::store::RecordingDesktopServices> services_;
+    std::unique_ptr<quorvel::widgets::RecordingDesktopServices> services_;
     std::unique_ptr<Tmainfrm> window_;
 };
 
 void TmainfrmTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    services_ = std::make_unique<quorvel::store::RecordingDesktopServices>();
+    services_ = std::make_unique<quorvel::widgets::RecordingDesktopServices>();
     window_ = std::make_unique<Tmainfrm>(folder_->path() + "/", *services_);
 }
 
@@ -402,7 +402,7 @@ void TmainfrmTest::messagesHoldTheStartupMessageAndTheDeleteQuestion() {
 void TmainfrmTest::sharedObjectsAreReadyForTheStartupSequence() {
     QTemporaryDir folder;
     const QString programFolder = folder.path() + "/";
-    quorvel::store::RecordingDesktopServices services;
+    quorvel::widgets::RecordingDesktopServices services;
     QString settingsPath;
     QString logOnName = "not read";
     bool controlsExisted = false;
@@ -434,7 +434,7 @@ void TmainfrmTest::startupFailureIsReportedAndTheWindowStillOpens_data() {
 void TmainfrmTest::startupFailureIsReportedAndTheWindowStillOpens() {
     QFETCH(int, kind);
     QFETCH(QString, report);
-    quorvel::store::RecordingDesktopServices services;
+    quorvel::widgets::RecordingDesktopServices services;
     Tmainfrm window(folder_->path() + "/", services, [&](Tmainfrm& w) {
         w.setLogOnName("ann");
         if (kind == 0) {

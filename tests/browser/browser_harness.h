@@ -165,7 +165,7 @@ class BrowserHarness {
 
     QString programFolder;
     store::SettingsFile settings;
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     QWidget window;
     BrowserWidgets w;
     std::unique_ptr<IssueBrowser> browser;

@@ -251,7 +251,7 @@ class IssueBrowserTest : public QObject {
         h_->services.clearCalls();
         h_->browser->openMainLink();
         h_->browser->openMainAttachment();
-        QList<store::DesktopCall> expected;
+        QList<widgets::DesktopCall> expected;
         if (link) {
             expected.append({"openUrl", {attachment}});
         }
@@ -411,12 +411,12 @@ class IssueBrowserTest : public QObject {
         QFile::remove(folder_ + "attachments/plan.txt");
         h_->w.maingrid->setCurrentIndex(h_->w.maingrid->model()->index(0, 0));
         h_->browser->openMainAttachment();  // gone since: nothing
-        const QList<store::DesktopCall> expected{
+        const QList<widgets::DesktopCall> expected{
             {"openFile", {folder_ + "attachments/plan.txt"}},
             {"openUrl", {"http://example.org/m2"}},
         };
-        QList<store::DesktopCall> calls = h_->services.calls();
-        calls.removeIf([](const store::DesktopCall& c) { return c.name == "openFileName"; });
+        QList<widgets::DesktopCall> calls = h_->services.calls();
+        calls.removeIf([](const widgets::DesktopCall& c) { return c.name == "openFileName"; });
         QCOMPARE(calls, expected);
     }
 

@@ -129,7 +129,7 @@ class NewDatabaseTest : public QObject {
         QCOMPARE(dialogs.size(), 1);
         QCOMPARE(dialogs[0].arguments.value(3), QString("ExistingOrNew"));
         QCOMPARE(h_->services.callsNamed("confirm"),
-                 (QList<store::DesktopCall>{
+                 (QList<widgets::DesktopCall>{
                      {"confirm", {"Confirm", "Create a new database in " + dir + "?"}}}));
         QVERIFY(h_->services.callsNamed("showError").isEmpty());
         const QString subName = keptSub.isEmpty() ? QString("Subdb.dbf") : keptSub;
@@ -249,7 +249,7 @@ class NewDatabaseTest : public QObject {
         h_->browser->openDatabase();  // the second dialog is cancelled
 
         QCOMPARE(h_->services.callsNamed("showInformation"),
-                 (QList<store::DesktopCall>{
+                 (QList<widgets::DesktopCall>{
                      {"showInformation",
                       {"Information",
                        QString(told).replace("<typed>", path).replace("<prog>", folder_)}}}));

@@ -58,7 +58,7 @@ void TmainfrmEmptyGridMessageTest::theGridSaysWhatToDoUntilItShowsIssues() {
     writeFile(folder + "language/Short.lng",
               "[ResourceStrings]\n"
               "NoIssuesHere='Nothing here yet.'\n");
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     Tmainfrm window(folder, services);
     QTableView* grid = window.maingrid;
     QPalette palette = grid->palette();

@@ -50,7 +50,7 @@ class TmainfrmIssueGridsTest : public QObject {
     const translation::TLangCore core_{QString()};
     QTemporaryDir root_;
     QString folder_;
-    std::unique_ptr<store::RecordingDesktopServices> services_;
+    std::unique_ptr<widgets::RecordingDesktopServices> services_;
     std::unique_ptr<Tmainfrm> window_;
 
   private slots:
@@ -66,7 +66,7 @@ class TmainfrmIssueGridsTest : public QObject {
     }
 
     void init() {
-        services_ = std::make_unique<store::RecordingDesktopServices>();
+        services_ = std::make_unique<widgets::RecordingDesktopServices>();
         window_ = std::make_unique<Tmainfrm>(folder_, *services_);
         services_->queueOpenFileName(folder_ + "Maindb.dbf");
         window_->issueBrowser().openDatabase();

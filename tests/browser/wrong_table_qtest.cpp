@@ -104,7 +104,7 @@ class WrongTableTest : public QObject {
             if (c.route == Route::OpenDatabase) {
                 h.services.queueOpenFileName(mainPath);
                 h.w.btn_open->click();
-                const QList<store::DesktopCall> errors = h.services.callsNamed("showError");
+                const QList<widgets::DesktopCall> errors = h.services.callsNamed("showError");
                 QCOMPARE(errors.size(), 1);
                 QCOMPARE(errors.first().arguments.last(), QString::fromLatin1(c.report));
             } else {

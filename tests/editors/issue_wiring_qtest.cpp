@@ -109,7 +109,7 @@ class IssueWiringTest : public QObject {
     void selectIssue(Side side, int mainRow);
 
     QTemporaryDir dir_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
     bool editorSeen_ = false;
 };

@@ -55,7 +55,7 @@ class SavedIssueRowsTest : public QObject {
 
   private:
     QTemporaryDir dir_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
 };
 

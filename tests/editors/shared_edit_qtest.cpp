@@ -12,9 +12,9 @@
 
 #include "engine/errors.h"
 #include "engine/table/table_observer.h"
-#include "store/failure_report.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/failure_of.h"
+#include "widgets/guarded.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -94,10 +94,10 @@ class SharedEditTest : public QObject {
     // A main-issue command as the main window runs it: a failure is shown.
     void runMain(void (editors::MainIssueCommands::*command)()) {
         editors::MainIssueCommands commands(*editor_);
-        store::runReportingFailure(h_->services, nullptr, [&] { (commands.*command)(); });
+        widgets::guarded(h_->services, nullptr, [&] { (commands.*command)(); });
     }
 
-    QList<store::DesktopCall> boxes() const { return h_->services.callsNamed("showInformation"); }
+    QList<widgets::DesktopCall> boxes() const { return h_->services.callsNamed("showInformation"); }
 
     std::string field(std::uint32_t recno, int f) { return h_->fieldOf(h_->maindb, recno, f); }
 

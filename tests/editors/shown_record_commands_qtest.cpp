@@ -66,7 +66,7 @@ class ShownRecordCommandsTest : public QObject {
     QString markedIssue() const;
 
     QTemporaryDir dir_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
     bool editorSeen_ = false;
 };
@@ -207,7 +207,7 @@ void ShownRecordCommandsTest::commandsActOnTheRecordShown() {
     const int rows = grid->model()->rowCount();
     services_.queueConfirmation(true);
     window.main_btn_delete->click();
-    const QList<store::DesktopCall> asked = services_.callsNamed("confirm");
+    const QList<widgets::DesktopCall> asked = services_.callsNamed("confirm");
     QCOMPARE(asked.size(), 1);
     const int subs = subIssuesOf(shown);
     const QString fate =

@@ -5,10 +5,10 @@
 #include "editors/main_issue_commands.h"
 #include "editors/read_only_check_box.h"
 #include "engine/table/table_observer.h"
-#include "store/failure_report.h"
 #include "store/settings_keys.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/file_size_limit.h"
+#include "widgets/guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,8 +105,7 @@ class TmainissuefrmTest : public QObject {
     // Delete as the main window runs it: a failure is shown.
     void deleteIssue() {
         editors::MainIssueCommands commands(*editor_);
-        store::runReportingFailure(h_->services, editor_->context().window,
-                                   [&] { commands.remove(); });
+        widgets::guarded(h_->services, editor_->context().window, [&] { commands.remove(); });
     }
 
     std::string field(std::uint32_t recno, int f) { return h_->fieldOf(h_->maindb, recno, f); }
@@ -672,7 +671,7 @@ class TmainissuefrmTest : public QObject {
             QTest::mouseClick(editor_->btn_ok, Qt::LeftButton);
         }
         QVERIFY(editor_->isVisible());
-        const QList<store::DesktopCall> errors = h_->services.callsNamed("showError");
+        const QList<widgets::DesktopCall> errors = h_->services.callsNamed("showError");
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].arguments.join(' ').contains("EDatabaseError: "),
                  qPrintable(errors[0].arguments.join(' ')));
@@ -699,7 +698,7 @@ class TmainissuefrmTest : public QObject {
         h_->writeFile("priority.dat/keep", "x");
         QTest::mouseClick(editor_->btn_ok, Qt::LeftButton);
         QVERIFY(editor_->isVisible());
-        const QList<store::DesktopCall> errors = h_->services.callsNamed("showError");
+        const QList<widgets::DesktopCall> errors = h_->services.callsNamed("showError");
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].arguments.contains("Exception: Cannot create file " + h_->folder +
                                               "priority.dat"),
@@ -789,7 +788,7 @@ class TmainissuefrmTest : public QObject {
         editor_->ed_attachment->setText("typed");
         editor_->SpeedButton11->click();  // cancelled
         QCOMPARE(editor_->ed_attachment->text(), QString("typed"));
-        const QList<store::DesktopCall> dialogs = h_->services.callsNamed("openFileName");
+        const QList<widgets::DesktopCall> dialogs = h_->services.callsNamed("openFileName");
         QCOMPARE(dialogs.size(), 1);
         QVERIFY(dialogs[0].arguments.contains(h_->folder + "attachments"));
         QVERIFY(dialogs[0].arguments.contains("All files (*)"));
@@ -831,7 +830,7 @@ class TmainissuefrmTest : public QObject {
         h_->maindb.SetFiltered(true);
         h_->services.queueConfirmation(true);
         deleteIssue();
-        const QList<store::DesktopCall> errors = h_->services.callsNamed("showError");
+        const QList<widgets::DesktopCall> errors = h_->services.callsNamed("showError");
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors[0].arguments.join(' ').contains("EDatabaseError: maindb: "));
         h_->maindb.SetFiltered(false);

@@ -74,7 +74,7 @@ class TDataSetExportTest : public QObject {
                                                TDataSetExport::ExportFolder folder = {});
 
     std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<quorvel::store::RecordingDesktopServices> services_;
+    std::unique_ptr<quorvel::widgets::RecordingDesktopServices> services_;
     std::unique_ptr<QWidget> window_;
     std::unique_ptr<quorvel::engine::TDbfTable> table_;
     QList<ExportChoice> shownWith_;
@@ -83,7 +83,7 @@ class TDataSetExportTest : public QObject {
 void TDataSetExportTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
-    services_ = std::make_unique<quorvel::store::RecordingDesktopServices>();
+    services_ = std::make_unique<quorvel::widgets::RecordingDesktopServices>();
     window_ = std::make_unique<QWidget>();
     // A file name outside ASCII: the page title must show it as it is.
     const std::string path =

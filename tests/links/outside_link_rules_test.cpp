@@ -14,9 +14,9 @@
 namespace quorvel::links {
 namespace {
 
-using store::DesktopCall;
-using store::RecordingDesktopServices;
 using store::testing::TestFolder;
+using widgets::DesktopCall;
+using widgets::RecordingDesktopServices;
 
 TEST(SupportEmail, SubjectNamesTheVersion) {
     EXPECT_EQ(supportEmailSubject(QStringLiteral("v2.5")),

@@ -14,7 +14,7 @@
 
 using quorvel::app::Tmainfrm;
 using quorvel::session_testing::ProgramFolder;
-using quorvel::store::DesktopCall;
+using quorvel::widgets::DesktopCall;
 
 class OutsideLinksTest : public QObject {
     Q_OBJECT

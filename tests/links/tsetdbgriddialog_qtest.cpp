@@ -64,7 +64,7 @@ class SetDBGridDialogTest : public QObject {
 };
 
 void SetDBGridDialogTest::listsTheGridsColumnsTickedThenTheOtherFields() {
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Grid setup"));
@@ -81,7 +81,7 @@ void SetDBGridDialogTest::listsTheGridsColumnsTickedThenTheOtherFields() {
 }
 
 void SetDBGridDialogTest::contextMenuTicksAllNoneOrTheOthers() {
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     QCOMPARE(dialog.SelectAll1->text(), QStringLiteral("Select &All"));
@@ -96,7 +96,7 @@ void SetDBGridDialogTest::contextMenuTicksAllNoneOrTheOthers() {
 }
 
 void SetDBGridDialogTest::okNeedsATickedField() {
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     QCOMPARE(dialog.btn_ok->text(), QStringLiteral("&OK"));
@@ -118,7 +118,7 @@ void SetDBGridDialogTest::orderFollowsTheList_data() {
 
 void SetDBGridDialogTest::orderFollowsTheList() {
     QFETCH(bool, byDragging);
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     tick(dialog, "PRODUCT", true);
@@ -143,7 +143,7 @@ void SetDBGridDialogTest::orderFollowsTheList() {
 }
 
 void SetDBGridDialogTest::settingsOfTheSelectedField() {
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     select(dialog, "STATUS");
@@ -191,7 +191,7 @@ void SetDBGridDialogTest::settingsOfTheSelectedField() {
 }
 
 void SetDBGridDialogTest::cancelledDialogsChangeNothing() {
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     dialog.btn_titlecolor->click();
@@ -203,7 +203,7 @@ void SetDBGridDialogTest::cancelledDialogsChangeNothing() {
 }
 
 void SetDBGridDialogTest::applyToAllGivesEverythingButTheCaption() {
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     select(dialog, "STATUS");
@@ -227,7 +227,7 @@ void SetDBGridDialogTest::applyToAllGivesEverythingButTheCaption() {
 }
 
 void SetDBGridDialogTest::defaultLookKeepsCaptionAndWidth() {
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     services.queueColour(QColor(255, 0, 0));
@@ -238,7 +238,7 @@ void SetDBGridDialogTest::defaultLookKeepsCaptionAndWidth() {
 }
 
 void SetDBGridDialogTest::everyInputIsNamedForScreenReaders() {
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     TSetDBGridDialog dialog(services);
     dialog.setGrid(grid());
     const QList<QWidget*> inputs = {

@@ -43,9 +43,9 @@ std::map<QString, QByteArray> bytesOf(const ProgramFolder& folder, const QString
     return bytes;
 }
 
-QStringList noticesOf(const store::RecordingDesktopServices& services) {
+QStringList noticesOf(const widgets::RecordingDesktopServices& services) {
     QStringList texts;
-    for (const store::DesktopCall& call : services.callsNamed("showInformation")) {
+    for (const widgets::DesktopCall& call : services.callsNamed("showInformation")) {
         texts << call.arguments.last();
     }
     return texts;
@@ -127,7 +127,7 @@ void ReadOnlyFilesTest::aRunGoesOnWithFilesItMayNotWrite() {
 
     QVERIFY(window.close());
 
-    QCOMPARE(folder.services.callsNamed("showError"), QList<store::DesktopCall>());
+    QCOMPARE(folder.services.callsNamed("showError"), QList<widgets::DesktopCall>());
     QCOMPARE(noticesOf(folder.services),
              QStringList({store::readOnlyNoticeText(folder.path("Quorvel.ini")),
                           store::readOnlyNoticeText(folder.path("priority.dat")),

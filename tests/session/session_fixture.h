@@ -61,7 +61,7 @@ class ProgramFolder {
         return std::make_unique<app::Tmainfrm>(path(), services, app::programStartupSequence());
     }
 
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
 
   private:
     QTemporaryDir dir_;

@@ -335,7 +335,7 @@ void ShutdownTest::afterAFailureAtAnyWriteEachFileIsWholeOldOrNew() {
             }
         }
         QVERIFY2(!kept.isEmpty(), "a limit below a file's size fails its write");
-        const QList<quorvel::store::DesktopCall> errors =
+        const QList<quorvel::widgets::DesktopCall> errors =
             left.folder->services.callsNamed("showError");
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.first().arguments.last().startsWith("Exception: Unable to write to "));

@@ -22,7 +22,7 @@ namespace {
 const QString kMissingDatabase = QStringLiteral(
     "Last used database can not be found or path has changed! Please open that manually again.");
 
-QStringList textsOf(const QList<quorvel::store::DesktopCall>& calls) {
+QStringList textsOf(const QList<quorvel::widgets::DesktopCall>& calls) {
     QStringList texts;
     for (const auto& call : calls) {
         texts << call.arguments.last();
@@ -91,7 +91,7 @@ void StartupSequenceTest::firstStartWithoutSettings() {
         QVERIFY(!browser.mainTable().Filtered());
         QVERIFY(QFile::exists(folder.path("backup/Maindb.dbf")));
     }
-    QCOMPARE(folder.services.calls(), (QList<quorvel::store::DesktopCall>{
+    QCOMPARE(folder.services.calls(), (QList<quorvel::widgets::DesktopCall>{
                                           {"openUrl", {QString::fromLatin1(k::kWebSiteDefault)}}}));
 
     // The website is a first start's alone.

@@ -46,7 +46,7 @@ class SettingsKeyboardTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<store::SettingsFile> settings_;
-    std::unique_ptr<store::RecordingDesktopServices> services_;
+    std::unique_ptr<widgets::RecordingDesktopServices> services_;
     const translation::TLangCore langCore_{QString()};
     std::unique_ptr<translation::TranslationManager> manager_;
     std::unique_ptr<Tsettingfrm> dialog_;
@@ -58,7 +58,7 @@ void SettingsKeyboardTest::init() {
     settings::testing::writeStatusTable(folder_->path() + "/status.dbf",
                                         {{"New", "clRed"}, {"Open", ""}, {"Closed", "clGreen"}});
     settings_ = std::make_unique<store::SettingsFile>(folder_->path() + "/Quorvel.ini");
-    services_ = std::make_unique<store::RecordingDesktopServices>();
+    services_ = std::make_unique<widgets::RecordingDesktopServices>();
     manager_ = std::make_unique<translation::TranslationManager>();
     dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_);
 }

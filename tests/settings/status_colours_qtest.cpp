@@ -74,7 +74,7 @@ class StatusColoursTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<store::SettingsFile> settings_;
-    std::unique_ptr<store::RecordingDesktopServices> services_;
+    std::unique_ptr<widgets::RecordingDesktopServices> services_;
     const translation::TLangCore langCore_{QString()};
     std::unique_ptr<translation::TranslationManager> manager_;
     std::unique_ptr<Tsettingfrm> dialog_;
@@ -83,7 +83,7 @@ class StatusColoursTest : public QObject {
 void StatusColoursTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     settings_ = std::make_unique<store::SettingsFile>(path("Quorvel.ini"));
-    services_ = std::make_unique<store::RecordingDesktopServices>();
+    services_ = std::make_unique<widgets::RecordingDesktopServices>();
     manager_ = std::make_unique<translation::TranslationManager>();
     dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_);
 }
@@ -113,7 +113,7 @@ QLineEdit* StatusColoursTest::typeIntoColourCell(int row, const QString& text) {
 
 QStringList StatusColoursTest::notices() const {
     QStringList texts;
-    for (const store::DesktopCall& call : services_->callsNamed("showInformation")) {
+    for (const widgets::DesktopCall& call : services_->callsNamed("showInformation")) {
         texts << call.arguments.last();
     }
     return texts;

@@ -111,7 +111,7 @@ class TsettingfrmTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<store::SettingsFile> settings_;
-    std::unique_ptr<store::RecordingDesktopServices> services_;
+    std::unique_ptr<widgets::RecordingDesktopServices> services_;
     // The program's one translation core, behind every manager.
     const translation::TLangCore langCore_{QString()};
     std::unique_ptr<translation::TranslationManager> manager_;
@@ -122,7 +122,7 @@ class TsettingfrmTest : public QObject {
 void TsettingfrmTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     settings_ = std::make_unique<store::SettingsFile>(path("Quorvel.ini"));
-    services_ = std::make_unique<store::RecordingDesktopServices>();
+    services_ = std::make_unique<widgets::RecordingDesktopServices>();
     manager_ = std::make_unique<translation::TranslationManager>();
     repaints_ = 0;
     dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_,
@@ -144,7 +144,7 @@ QByteArray TsettingfrmTest::readFile(const QString& name) const {
 
 QStringList TsettingfrmTest::errors() const {
     QStringList texts;
-    for (const store::DesktopCall& call : services_->callsNamed("showError")) {
+    for (const widgets::DesktopCall& call : services_->callsNamed("showError")) {
         texts.append(call.arguments.last());
     }
     return texts;
@@ -593,7 +593,7 @@ void TsettingfrmTest::navigatorDeleteAsksFirst() {
     showDialog();
     services_->queueConfirmation(yes);
     clickNavigator(RecordNavigator::Delete);
-    const QList<store::DesktopCall> asked = services_->callsNamed("confirm");
+    const QList<widgets::DesktopCall> asked = services_->callsNamed("confirm");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().arguments.last(), QString("Delete record?"));
     QCOMPARE(grid()->rowCount(), remaining);
@@ -754,7 +754,7 @@ void TsettingfrmTest::listFileButtonsStartTheEditor() {
         return;
     }
     QCOMPARE(services_->calls().size(), 1);
-    const store::DesktopCall& made = services_->calls().first();
+    const widgets::DesktopCall& made = services_->calls().first();
     QCOMPARE(made.name, call.first());
     QStringList expected = call.mid(1);
     expected.last() = path(expected.last());

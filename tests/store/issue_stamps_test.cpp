@@ -42,7 +42,7 @@ TEST(SettingsOfStamps, FlagAndClosedStatusAreReadAfreshWithTheirDefaults) {
 }
 
 TEST(SaveMoment, ReadsTheClockOnceToTheSecond) {
-    RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     services.setNow(QDateTime(QDate(2025, 3, 9), QTime(23, 59, 58, 999)));
     const SaveMoment moment = readSaveMoment(services);
     EXPECT_EQ(moment.today, QDate(2025, 3, 9));

@@ -117,7 +117,7 @@ class EditorHarness {
   public:
     QString folder;  // the program folder, with its trailing "/"
     std::unique_ptr<store::SettingsFile> settings;
-    store::RecordingDesktopServices services;
+    widgets::RecordingDesktopServices services;
     store::TextCodec codec;
     QListWidget products;
     // The browser's hold on the list, which takes in the products of saved

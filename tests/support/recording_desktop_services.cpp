@@ -1,6 +1,6 @@
 #include "tests/support/recording_desktop_services.h"
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 
 namespace {
 
@@ -108,4 +108,4 @@ bool RecordingDesktopServices::isAdministrator() const {
     return administrator_;
 }
 
-}  // namespace quorvel::store
+}  // namespace quorvel::widgets

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "store/desktop_services.h"
+#include "widgets/desktop_services.h"
 
 #include <QList>
 
 #include <deque>
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 
 // One call that reached the desktop: the function's name and its arguments as
 // text, parents left out.
@@ -80,4 +80,4 @@ class RecordingDesktopServices : public DesktopServices {
     bool launchSucceeds_ = true;
 };
 
-}  // namespace quorvel::store
+}  // namespace quorvel::widgets

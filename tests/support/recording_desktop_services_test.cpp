@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 namespace {
 
 TEST(RecordingDesktopServices, RecordsEveryOutwardCallInOrder) {
@@ -103,4 +103,4 @@ TEST(RecordingDesktopServices, TheClockAndTheUserAreWhatTheTestSets) {
 }
 
 }  // namespace
-}  // namespace quorvel::store
+}  // namespace quorvel::widgets

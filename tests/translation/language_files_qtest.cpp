@@ -220,7 +220,7 @@ class LanguageFilesTest : public QObject {
 
     const TLangCore core_{QString()};
     QTemporaryDir programFolder_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
 };
 

@@ -96,7 +96,7 @@ class LanguageFollowsTest : public QObject {
     const translation::TLangCore core_{QString()};
     QTemporaryDir programFolder_;
     QString folder_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
 };
 

@@ -57,7 +57,7 @@ class LanguageTextsShownPlainTest : public QObject {
         write(program + "language/langTest.lng", kLanguageFile);
         write(program + "Quorvel.ini", "[Settings]\nLanguage=langTest.lng\n");
         windows_ = app::createApplicationWindows(program, services_, app::programStartupSequence());
-        const QList<store::DesktopCall> errors = services_.callsNamed("showError");
+        const QList<widgets::DesktopCall> errors = services_.callsNamed("showError");
         QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).arguments.join(u'|')));
     }
 
@@ -130,7 +130,7 @@ class LanguageTextsShownPlainTest : public QObject {
     // The program's one translation core, which the windows' translators use.
     const translation::TLangCore core_{QString()};
     QTemporaryDir folder_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
 };
 

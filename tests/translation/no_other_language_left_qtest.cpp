@@ -252,7 +252,7 @@ class NoOtherLanguageLeftTest : public QObject {
 
     const translation::TLangCore core_{QString()};
     QTemporaryDir programFolder_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
 };
 
@@ -320,7 +320,7 @@ TextCollector NoOtherLanguageLeftTest::collect() {
         return false;
     });
     main.gridSetup().setUpMainGrid();
-    for (const store::DesktopCall& call : services_.calls()) {
+    for (const widgets::DesktopCall& call : services_.calls()) {
         if (call.name == "showInformation" || call.name == "showError" || call.name == "confirm") {
             // Title, text and the question's detail lines but the first, which
             // names the issue; the default answer is no word of a language.

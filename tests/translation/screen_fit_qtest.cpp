@@ -75,7 +75,7 @@ class ScreenFitTest : public QObject {
     const translation::TLangCore core_{QString()};
     QTemporaryDir programFolder_;
     QTemporaryDir languages_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
 };
 

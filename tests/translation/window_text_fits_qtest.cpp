@@ -178,7 +178,7 @@ class WindowTextFitsTest : public QObject {
   private:
     const translation::TLangCore core_{QString()};
     QTemporaryDir programFolder_;
-    store::RecordingDesktopServices services_;
+    widgets::RecordingDesktopServices services_;
     app::ApplicationWindows windows_;
 };
 

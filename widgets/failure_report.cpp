@@ -1,10 +1,14 @@
-#include "store/failure_report.h"
+#include "widgets/failure_report.h"
 
 #include "engine/errors.h"
-#include "store/desktop_services.h"
 #include "store/program_texts.h"
+#include "widgets/desktop_services.h"
+#include "widgets/failure_sink.h"
 
-namespace quorvel::store {
+namespace quorvel::widgets {
+
+using store::shownText;
+namespace texts = store::texts;
 
 QString failureText(const std::exception& failure) {
     const char* className = "Exception";
@@ -22,16 +26,11 @@ void reportCurrentFailure(DesktopServices& services, QWidget* parent) noexcept {
     // Showing the box may fail in turn (no memory left); nothing more can be
     // done about that here, and it must not end the program.
     try {
-        try {
-            throw;
-        } catch (const std::exception& failure) {
+        sinkCurrentFailure([&services, parent](const std::exception& failure) {
             reportFailure(services, parent, failure);
-        } catch (...) {
-            services.showError(parent, shownText(texts::kErrorTitle),
-                               QStringLiteral("Exception: Unknown failure"));
-        }
+        });
     } catch (...) {
     }
 }
 
-}  // namespace quorvel::store
+}  // namespace quorvel::widgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/clock.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -10,16 +12,16 @@
 
 class QWidget;
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 
 // Everything the program does outside itself: the desktop's handler for files
 // and links, outside programs, message boxes and dialogs, the clock and who is
 // logged on. The windows reach the desktop only through this interface, so
 // tests answer the dialogs and read what would have been opened or started,
 // and no test opens a browser or waits for a click.
-class DesktopServices {
+class DesktopServices : public store::Clock {
   public:
-    virtual ~DesktopServices() = default;
+    ~DesktopServices() override = default;
 
     // Hands a link to the desktop's handler, unchanged and without waiting.
     // Gives whether the handler started. When nothing could open the link, now
@@ -72,10 +74,10 @@ class DesktopServices {
     // The font dialog, starting at `initial`; nothing when cancelled.
     virtual std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) = 0;
 
-    virtual QDateTime now() const = 0;
+    // now() comes from store::Clock.
     // The operating system's name of the user who runs the program.
     virtual QString logOnName() const = 0;
     virtual bool isAdministrator() const = 0;
 };
 
-}  // namespace quorvel::store
+}  // namespace quorvel::widgets

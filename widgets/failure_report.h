@@ -3,11 +3,10 @@
 #include <QString>
 
 #include <exception>
-#include <utility>
 
 class QWidget;
 
-namespace quorvel::store {
+namespace quorvel::widgets {
 
 class DesktopServices;
 
@@ -24,18 +23,4 @@ void reportFailure(DesktopServices& services, QWidget* parent, const std::except
 // Reports the exception being handled (inside a catch block), whatever its type.
 void reportCurrentFailure(DesktopServices& services, QWidget* parent) noexcept;
 
-// Runs `action` at the boundary of a slot or event handler: a failure that
-// escapes it is shown with the default error display and goes no further, so
-// it never unwinds through the toolkit's frames. Gives whether it succeeded.
-template <typename Action>
-bool runReportingFailure(DesktopServices& services, QWidget* parent, Action&& action) noexcept {
-    try {
-        std::forward<Action>(action)();
-        return true;
-    } catch (...) {
-        reportCurrentFailure(services, parent);
-        return false;
-    }
-}
-
-}  // namespace quorvel::store
+}  // namespace quorvel::widgets

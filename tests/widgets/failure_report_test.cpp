@@ -1,4 +1,4 @@
-#include "app/failure_report.h"
+#include "widgets/failure_report.h"
 
 #include "engine/errors.h"
 #include "tests/support/recording_desktop_services.h"
@@ -8,8 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
-using quorvel::app::failureText;
-using quorvel::app::reportFailure;
+using quorvel::widgets::failureText;
+using quorvel::widgets::reportFailure;
 
 TEST(FailureReport, ShowsClassNameColonAndMessage) {
     struct Case {
@@ -38,10 +38,10 @@ TEST(FailureReport, ShowsClassNameColonAndMessage) {
 }
 
 TEST(FailureReport, UsesOneErrorBoxAndNothingElse) {
-    quorvel::store::RecordingDesktopServices services;
+    quorvel::widgets::RecordingDesktopServices services;
     reportFailure(services, nullptr, quorvel::EDatabaseError("subdb: Not in edit mode"));
     ASSERT_EQ(services.calls().size(), 1);
-    const quorvel::store::DesktopCall& call = services.calls().front();
+    const quorvel::widgets::DesktopCall& call = services.calls().front();
     EXPECT_EQ(call.name, "showError");
     EXPECT_EQ(call.arguments, QStringList({"Error", "EDatabaseError: subdb: Not in edit mode"}))
         << call.arguments.join(" | ").toStdString();
