@@ -13,7 +13,7 @@ namespace quorvel::browser {
 
 IssueTableModel::IssueTableModel(engine::TDbfTable& table, const store::TextCodec& codec,
                                  RowColourFields colourFields, QObject* parent)
-    : QAbstractTableModel(parent),
+    : CursorTableModel(parent),
       table_(table),
       codec_(codec),
       colourFields_(colourFields),
@@ -91,7 +91,7 @@ QVariant IssueTableModel::headerData(int section, Qt::Orientation orientation, i
     if (section < 0 || section >= rowCount()) {
         return {};
     }
-    return section == indicatorRow_ ? QVariant(QString(kCurrentRowMarker)) : QVariant(QString());
+    return section == indicatorRow() ? QVariant(QString(kCurrentRowMarker)) : QVariant(QString());
 }
 
 bool IssueTableModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
@@ -172,21 +172,6 @@ void IssueTableModel::currentRecordMoved(engine::TDbfTable&) {
     announceCurrentRow();
 }
 
-void IssueTableModel::announceCurrentRow() {
-    const int row = currentRow();
-    const int previous = indicatorRow_;
-    indicatorRow_ = row;
-    if (previous != row) {
-        if (previous >= 0 && previous < rowCount()) {
-            emit headerDataChanged(Qt::Vertical, previous, previous);
-        }
-        if (row >= 0) {
-            emit headerDataChanged(Qt::Vertical, row, row);
-        }
-    }
-    emit currentRowChanged(row);
-}
-
 void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
     // A row list that was up to date before this one write is up to date after
     // it; one that was not stays marked as such.
@@ -211,7 +196,7 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
             if (narrowing_) {
                 narrowed_.insert(recno);
             }
-            indicatorRow_ = -1;  // set again when the cursor settles
+            forgetIndicatorRow();  // set again when the cursor settles
             // Rows after it moved one place: their cached texts would be
             // found under the wrong row. Views may read rows until the list
             // changes, so the cache is dropped only now.
@@ -223,7 +208,7 @@ void IssueTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
             if (narrowing_) {
                 narrowed_.remove(recno);
             }
-            indicatorRow_ = -1;
+            forgetIndicatorRow();
             cache_.clear();
             endRemoveRows();
         } else {
@@ -270,7 +255,7 @@ void IssueTableModel::sortWritten(std::uint32_t recno, bool passes, bool shown, 
             followVisibility(recno, visible);
         }
         order_.remove(row, rank);
-        indicatorRow_ = -1;  // set again when the cursor settles
+        forgetIndicatorRow();  // set again when the cursor settles
         cache_.clear();
         endRemoveRows();
     };
@@ -282,7 +267,7 @@ void IssueTableModel::sortWritten(std::uint32_t recno, bool passes, bool shown, 
         followVisibility(recno, visible);
         rowSet.insert(recno);
         order_.insert(row, rank, recno);
-        indicatorRow_ = -1;
+        forgetIndicatorRow();
         cache_.clear();
         endInsertRows();
     };
@@ -307,7 +292,7 @@ void IssueTableModel::sortWritten(std::uint32_t recno, bool passes, bool shown, 
         beginResetModel();
         order_.remove(row, rank);
         order_.insert(order_.placeOf(key, value, recno, readValue), rank, recno);
-        indicatorRow_ = -1;
+        forgetIndicatorRow();
         cache_.clear();
         endResetModel();
     } else if (shown) {
@@ -358,7 +343,7 @@ void IssueTableModel::setSortOrder(int field, std::optional<SortDirection> direc
     }
     beginResetModel();
     cache_.clear();
-    indicatorRow_ = -1;
+    forgetIndicatorRow();
     endResetModel();
     emit sortOrderChanged();
     announceCurrentRow();
@@ -443,7 +428,7 @@ void IssueTableModel::setNarrowing(std::shared_ptr<RowNarrowing> narrowing) {
         emit sortOrderChanged();
         throw;
     }
-    indicatorRow_ = -1;
+    forgetIndicatorRow();
     endResetModel();
     if (wasSorted != sorting_.has_value()) {
         emit sortOrderChanged();
@@ -539,7 +524,7 @@ void IssueTableModel::rebuild() {
     if (gatherer_ && table_.Active()) {
         gatherer_->complete(*shownGeneration_);
     }
-    indicatorRow_ = -1;
+    forgetIndicatorRow();
     endResetModel();
     if (sortDropped) {
         emit sortOrderChanged();

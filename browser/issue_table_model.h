@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/column_look.h"
+#include "browser/cursor_table_model.h"
 #include "browser/row_narrowing.h"
 #include "browser/row_order.h"
 #include "browser/text_folding.h"
@@ -8,7 +9,6 @@
 #include "engine/table/table_observer.h"
 #include "store/text_codec.h"
 
-#include <QAbstractTableModel>
 #include <QContiguousCache>
 #include <QDate>
 #include <QHash>
@@ -48,7 +48,7 @@ struct RowColourFields {
 // written record is tested again on its own and its row is inserted, removed or
 // refreshed; a moved cursor is reported as currentRowChanged so the view's
 // current row follows the table's current record.
-class IssueTableModel : public QAbstractTableModel, private engine::TableObserver {
+class IssueTableModel : public CursorTableModel, private engine::TableObserver {
     Q_OBJECT
   public:
     enum Role {
@@ -63,8 +63,6 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     static constexpr int kCacheCapacity = 1000;
     static constexpr int kReadAhead = kCacheCapacity / 5;
     static constexpr int kJumpReach = 64;
-    // Shown in the row indicator column beside the current record.
-    static constexpr QChar kCurrentRowMarker{0x25B6};
 
     IssueTableModel(engine::TDbfTable& table, const store::TextCodec& codec,
                     RowColourFields colourFields, QObject* parent = nullptr);
@@ -92,7 +90,7 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     // The record shown in a row; 0 for a row that does not exist.
     std::uint32_t recordAt(int row) const;
     // The row of the table's current record; -1 without one.
-    int currentRow() const;
+    int currentRow() const override;
     // How many decoded rows are held (never more than kCacheCapacity).
     int cachedRowCount() const { return static_cast<int>(cache_.count()); }
     // How the columns' titles and cells look (nullptr: the grid's own look,
@@ -126,8 +124,6 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     std::size_t sortedOrderBytes() const { return order_.bytesHeld(); }
 
   signals:
-    // The table's current record is now shown in this row (-1: none shown).
-    void currentRowChanged(int row);
     // The rows are sorted by another field or direction, or no longer.
     void sortOrderChanged();
 
@@ -155,7 +151,6 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     // The row's texts read again and its change told.
     void refreshRow(int row);
     const VisibleRows& rows() const { return narrowing_ ? narrowed_ : visible_; }
-    void announceCurrentRow();
     const DecodedRow& decodedRow(int row) const;
     DecodedRow readRow(int row) const;
     // The record's bytes as in the file; empty when it cannot be read.
@@ -182,7 +177,6 @@ class IssueTableModel : public QAbstractTableModel, private engine::TableObserve
     QStringList titles_;
     // Titles given by setHeaderData, by column.
     QHash<int, QString> captions_;
-    int indicatorRow_ = -1;
     // The table's generation of visible records that rows_ shows; none after a
     // row list that could not be built.
     std::optional<std::uint64_t> shownGeneration_;

@@ -18,7 +18,7 @@ bool editing(const engine::TDbfTable& table) {
 }  // namespace
 
 StatusTableModel::StatusTableModel(engine::TDbfTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table) {
+    : CursorTableModel(parent), table_(table) {
     table_.AddObserver(this);
     rebuild();
 }
@@ -109,7 +109,7 @@ QVariant StatusTableModel::headerData(int section, Qt::Orientation orientation, 
     if (section < 0 || section >= rowCount()) {
         return {};
     }
-    if (section != indicatorRow_) {
+    if (section != indicatorRow()) {
         return QString();
     }
     return QString(newRow_ && section == recordRowCount() ? kNewRowMarker : kCurrentRowMarker);
@@ -230,12 +230,12 @@ void StatusTableModel::recordWritten(engine::TDbfTable&, std::uint32_t recno) {
     if (visible && !shown) {
         beginInsertRows({}, row, row);
         rows_.insert(at, recno);
-        indicatorRow_ = -1;
+        forgetIndicatorRow();
         endInsertRows();
     } else if (!visible && shown) {
         beginRemoveRows({}, row, row);
         rows_.erase(at);
-        indicatorRow_ = -1;
+        forgetIndicatorRow();
         endRemoveRows();
     } else if (visible && shown) {
         refreshRow(row);
@@ -263,7 +263,7 @@ void StatusTableModel::rebuild() {
     const QStringList formerTitles = std::exchange(titles_, {});
     fileTexts_.clear();
     newRow_ = false;
-    indicatorRow_ = -1;
+    forgetIndicatorRow();
     shownGeneration_.reset();
     try {
         if (table_.Active()) {
@@ -290,21 +290,6 @@ void StatusTableModel::rebuild() {
     }
     endResetModel();
     announceCurrentRow();
-}
-
-void StatusTableModel::announceCurrentRow() {
-    const int row = currentRow();
-    const int previous = indicatorRow_;
-    indicatorRow_ = row;
-    if (previous != row) {
-        if (previous >= 0 && previous < rowCount()) {
-            emit headerDataChanged(Qt::Vertical, previous, previous);
-        }
-        if (row >= 0) {
-            emit headerDataChanged(Qt::Vertical, row, row);
-        }
-    }
-    emit currentRowChanged(row);
 }
 
 void StatusTableModel::report(const std::exception& failure) const {

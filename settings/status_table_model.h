@@ -1,9 +1,9 @@
 #pragma once
 
+#include "browser/cursor_table_model.h"
 #include "engine/table/table_observer.h"
 #include "store/text_codec.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
 
@@ -33,14 +33,13 @@ namespace quorvel::settings {
 // drive the cursor directly. Failures of edits that the view starts (a text
 // that does not convert, a write the file system refuses) go to the failure
 // handler: they cannot travel through the view's own frames.
-class StatusTableModel : public QAbstractTableModel, private engine::TableObserver {
+class StatusTableModel : public browser::CursorTableModel, private engine::TableObserver {
     Q_OBJECT
   public:
     using FailureHandler = std::function<void(const std::exception&)>;
 
-    // Shown in the row indicator column: the current record, the record
-    // being added.
-    static constexpr QChar kCurrentRowMarker{0x25B6};
+    // Shown in the row indicator column for the record being added (the
+    // current record has the mark of every such grid).
     static constexpr QChar kNewRowMarker{u'*'};
 
     explicit StatusTableModel(engine::TDbfTable& table, QObject* parent = nullptr);
@@ -72,14 +71,12 @@ class StatusTableModel : public QAbstractTableModel, private engine::TableObserv
     int rowOfRecord(std::uint32_t recno) const;
     // The row of the table's current record (the new row while adding); -1
     // without one.
-    int currentRow() const;
+    int currentRow() const override;
     // Moves the table's cursor to the row's record. A pending edit of another
     // record is posted on the way (and a failing post is raised).
     void moveToRow(int row);
 
   signals:
-    // The table's current record is now shown in this row (-1: none).
-    void currentRowChanged(int row);
     // The table opened, closed, or went into or out of edit or insert state.
     void tableStateChanged();
 
@@ -91,7 +88,6 @@ class StatusTableModel : public QAbstractTableModel, private engine::TableObserv
     void fieldChanged(engine::TDbfTable&, int field) override;
 
     void rebuild();
-    void announceCurrentRow();
     void refreshRow(int row);
     bool isEditedRow(int row) const;
     QStringList fileTexts(std::uint32_t recno) const;
@@ -106,7 +102,6 @@ class StatusTableModel : public QAbstractTableModel, private engine::TableObserv
     // Titles given by setHeaderData, by column.
     QHash<int, QString> captions_;
     bool newRow_ = false;
-    int indicatorRow_ = -1;
     std::optional<std::uint64_t> shownGeneration_;
     // Decoded texts of records as in the file; a status table is small, so
     // every record read stays until the file changes.
