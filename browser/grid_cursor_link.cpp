@@ -3,6 +3,7 @@
 #include "browser/grid_row_window.h"
 #include "browser/issue_table_model.h"
 #include "engine/table/dbf_table.h"
+#include "widgets/failure_sink.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -10,8 +11,8 @@
 namespace quorvel::browser {
 
 GridCursorLink::GridCursorLink(QTableView& view, IssueTableModel& model,
-                               FailureReporter reportFailure, QObject* parent, int windowCapacity)
-    : QObject(parent), view_(view), model_(model), reportFailure_(std::move(reportFailure)) {
+                               widgets::FailureSink report, QObject* parent, int windowCapacity)
+    : QObject(parent), view_(view), model_(model), report_(std::move(report)) {
     window_ = new GridRowWindow(
         view_, model_, [this] { return model_.currentRow(); },
         windowCapacity > 0 ? windowCapacity : RowWindowModel::kDefaultCapacity, this);
@@ -63,9 +64,7 @@ void GridCursorLink::moveTableTo(int windowRow) {
         } catch (...) {
             following_ = false;
             movingTable_ = false;
-            if (reportFailure_) {
-                reportFailure_();
-            }
+            widgets::sinkCurrentFailure(report_);
             // The grid goes back to the record the table stayed on.
             showTableRow(model_.currentRow());
             return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/failure_sink.h"
+
 #include <QObject>
 
 #include <functional>
@@ -20,14 +22,11 @@ class IssueTableModel;
 class GridCursorLink : public QObject {
     Q_OBJECT
   public:
-    // Called inside the catch block of a failure to move the table (a pending
-    // edit that cannot be written): the failure must be reported there, since
-    // the move runs in the view's own signal and may not leave it.
-    using FailureReporter = std::function<void()>;
-
     // Sets the model on the view and keeps the two in step while both live.
-    // `windowCapacity` is the most rows the view is given at once.
-    GridCursorLink(QTableView& view, IssueTableModel& model, FailureReporter reportFailure,
+    // `windowCapacity` is the most rows the view is given at once. A failure
+    // to move the table (a pending edit that cannot be written) goes to
+    // `report`: the move runs in the view's own signal and may not leave it.
+    GridCursorLink(QTableView& view, IssueTableModel& model, widgets::FailureSink report,
                    QObject* parent = nullptr, int windowCapacity = 0);
 
     GridRowWindow& rowWindow() { return *window_; }
@@ -43,7 +42,7 @@ class GridCursorLink : public QObject {
     QTableView& view_;
     IssueTableModel& model_;
     GridRowWindow* window_ = nullptr;
-    FailureReporter reportFailure_;
+    widgets::FailureSink report_;
     bool following_ = false;
     bool movingTable_ = false;
 };

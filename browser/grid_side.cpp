@@ -34,14 +34,14 @@ QString captionOf(const QLabel* label, const char* untranslated) {
 
 GridSide::GridSide(const char* tableName, GridSideFields fields, GridSideControls controls,
                    const store::TextCodec& codec, const QString& programFolder,
-                   std::function<void()> reportFailure, QObject* owner)
+                   widgets::FailureSink report, QObject* owner)
     : codec_(codec),
       programFolder_(programFolder),
       fields_(fields),
       controls_(controls),
       table_(tableName) {
     model_ = std::make_unique<IssueTableModel>(table_, codec_, fields_.colours);
-    link_ = new GridCursorLink(*controls_.grid, *model_, std::move(reportFailure), owner);
+    link_ = new GridCursorLink(*controls_.grid, *model_, std::move(report), owner);
 }
 
 GridSide::~GridSide() {

@@ -2,6 +2,7 @@
 
 #include "browser/issue_table_model.h"
 #include "engine/table/dbf_table.h"
+#include "widgets/failure_sink.h"
 
 #include <QPointer>
 #include <QString>
@@ -69,11 +70,10 @@ class GridSide {
     using Command = std::function<void()>;
 
     // `codec` and `programFolder` belong to the browser and outlive the side.
-    // `reportFailure` shows the failure being handled (inside a catch block)
-    // where the grid's own signals meet one.
+    // A failure the grid's own signals meet goes to `report`.
     GridSide(const char* tableName, GridSideFields fields, GridSideControls controls,
              const store::TextCodec& codec, const QString& programFolder,
-             std::function<void()> reportFailure, QObject* owner);
+             widgets::FailureSink report, QObject* owner);
     ~GridSide();
     GridSide(const GridSide&) = delete;
     GridSide& operator=(const GridSide&) = delete;

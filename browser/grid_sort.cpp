@@ -2,6 +2,7 @@
 
 #include "browser/issue_table_model.h"
 #include "store/program_texts.h"
+#include "widgets/guarded.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,14 +29,15 @@ bool asksForTitleMenu(const QKeyEvent& key) {
 
 }  // namespace
 
-GridSort::GridSort(QTableView& grid, IssueTableModel& model, Guard guard, QObject* parent)
-    : QObject(parent), grid_(grid), model_(model), guard_(std::move(guard)) {
+GridSort::GridSort(QTableView& grid, IssueTableModel& model, widgets::FailureSink report,
+                   QObject* parent)
+    : QObject(parent), grid_(grid), model_(model), report_(std::move(report)) {
     QHeaderView* titles = grid_.horizontalHeader();
     titles->setSectionsClickable(true);
     titles->setSortIndicatorShown(true);
     titles->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(titles, &QHeaderView::sectionClicked, this,
-            [this](int column) { guard_([&] { clickTitle(column); }); });
+            [this](int column) { widgets::guarded(report_, [&] { clickTitle(column); }); });
     connect(titles, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QHeaderView* header = grid_.horizontalHeader();
         const int column = header->logicalIndexAt(at);
@@ -56,8 +58,9 @@ GridSort::GridSort(QTableView& grid, IssueTableModel& model, Guard guard, QObjec
         action->setObjectName(QString::fromLatin1(name));
         action->setCheckable(true);
         choices->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, direction] { guard_([&] { sortBy(menuColumn_, direction); }); });
+        connect(action, &QAction::triggered, this, [this, direction] {
+            widgets::guarded(report_, [&] { sortBy(menuColumn_, direction); });
+        });
     };
     entry("sortascending", SortDirection::Ascending);
     entry("sortdescending", SortDirection::Descending);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/row_order.h"
+#include "widgets/failure_sink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,10 +27,9 @@ class IssueTableModel;
 class GridSort : public QObject {
     Q_OBJECT
   public:
-    // Runs a step as a slot of the window does, its failure shown.
-    using Guard = std::function<void(const std::function<void()>& step)>;
-
-    GridSort(QTableView& grid, IssueTableModel& model, Guard guard, QObject* parent = nullptr);
+    // A failure of a click or a menu choice goes to `report`, no further.
+    GridSort(QTableView& grid, IssueTableModel& model, widgets::FailureSink report,
+             QObject* parent = nullptr);
 
     // The next of the three steps for a click on the title of `column`.
     void clickTitle(int column);
@@ -48,7 +48,7 @@ class GridSort : public QObject {
 
     QTableView& grid_;
     IssueTableModel& model_;
-    Guard guard_;
+    widgets::FailureSink report_;
     QPointer<QMenu> menu_;
     int menuColumn_ = -1;
 };

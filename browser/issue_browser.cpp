@@ -123,7 +123,7 @@ IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QStri
       programFolder_(store::withTrailingSeparator(programFolder)),
       settings_(settings),
       services_(services) {
-    const auto reporter = [this] { widgets::reportCurrentFailure(services_, &window_); };
+    const widgets::FailureSink reporter = widgets::errorDisplay(services_, &window_);
     main_ = std::make_unique<GridSide>(
         "maindb",
         GridSideFields{mt::SUBJECT, mt::DETAILS, mt::ATTACHMENT, {mt::STATUS, mt::REMINDERON}},
@@ -146,9 +146,10 @@ IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QStri
     showHandOverTitles(*w_.maingrid);
     w_.maingrid->setItemDelegate(delegate_);
     w_.subgrid->setItemDelegate(delegate_);
-    const auto guard = [this](const std::function<void()>& step) { runGuarded(step); };
-    mainSort_ = new GridSort(*w_.maingrid, main_->model(), guard, this);
-    subSort_ = new GridSort(*w_.subgrid, sub_->model(), guard, this);
+    mainSort_ = new GridSort(*w_.maingrid, main_->model(),
+                             widgets::errorDisplay(services_, &window_), this);
+    subSort_ =
+        new GridSort(*w_.subgrid, sub_->model(), widgets::errorDisplay(services_, &window_), this);
     if (QCoreApplication* application = QCoreApplication::instance()) {
         wheelFilter_ = new WheelArrowKeyFilter(this);
         application->installEventFilter(wheelFilter_);
@@ -187,7 +188,7 @@ IssueBrowser::IssueBrowser(QWidget& window, const BrowserWidgets& widgets, QStri
     };
     sharing_ = new SharedDatabaseWatch(
         {{&main_->table(), w_.maingrid, addNewProducts}, {&sub_->table(), w_.subgrid, nullptr}},
-        [this](const std::function<void()>& look) { runGuarded(look); }, this);
+        widgets::errorDisplay(services_, &window_), this);
     connectWidgets();
     // Installed on the viewport last, so it sees the painting first and paints
     // over what every other part of the grid painted.
@@ -200,19 +201,17 @@ bool IssueBrowser::eventFilter(QObject* watched, QEvent* event) {
     if (watched == w_.maingrid->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         w_.maingrid->model() != nullptr && w_.maingrid->model()->rowCount() == 0) {
-        runGuarded([this] { mainCellClick(); });
+        widgets::guarded(services_, &window_, [this] { mainCellClick(); });
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool IssueBrowser::runGuarded(const std::function<void()>& action) {
-    return widgets::guarded(services_, &window_, action);
 }
 
 void IssueBrowser::connectWidgets() {
     // Every handler runs guarded: no failure unwinds through the toolkit.
     const auto on = [this](auto* sender, auto signal, void (IssueBrowser::*handler)()) {
-        connect(sender, signal, this, [this, handler] { runGuarded([&] { (this->*handler)(); }); });
+        connect(sender, signal, this, [this, handler] {
+            widgets::guarded(services_, &window_, [&] { (this->*handler)(); });
+        });
     };
     on(w_.btn_open, &QAbstractButton::clicked, &IssueBrowser::openDatabase);
     on(w_.btn_subtable, &QAbstractButton::clicked, &IssueBrowser::hideUnhideSubTable);
@@ -439,7 +438,7 @@ void IssueBrowser::mainRecordMoved() {
     if (!main_->table().Active() || (!main_->movingToUsersRow() && !main_->showsRecord())) {
         return;
     }
-    runGuarded([this] { followMainRecord(); });
+    widgets::guarded(services_, &window_, [this] { followMainRecord(); });
 }
 
 void IssueBrowser::followMainRecord() {
@@ -509,7 +508,7 @@ void IssueBrowser::subRecordMoved() {
     if (!sub_->table().Active() || (!sub_->movingToUsersRow() && !sub_->showsRecord())) {
         return;
     }
-    runGuarded([this] { sub_->showRecord(); });
+    widgets::guarded(services_, &window_, [this] { sub_->showRecord(); });
 }
 
 void IssueBrowser::settleMainRecord() {
@@ -633,12 +632,12 @@ QString IssueBrowser::userMainFilterText() const {
 // ---- quick search ---------------------------------------------------------------
 
 void IssueBrowser::setFindBar(FindBar& bar) {
-    search_ = std::make_unique<IssueSearch>(
-        bar, *main_, *sub_, codec_, [this](const std::function<void()>& step) { runGuarded(step); },
-        this);
+    search_ = std::make_unique<IssueSearch>(bar, *main_, *sub_, codec_,
+                                            widgets::errorDisplay(services_, &window_), this);
     // Anywhere in the window, also where a control of its own takes the key.
     auto* find = new QShortcut(QKeySequence::Find, &window_);
-    connect(find, &QShortcut::activated, this, [this] { runGuarded([this] { search_->open(); }); });
+    connect(find, &QShortcut::activated, this,
+            [this] { widgets::guarded(services_, &window_, [this] { search_->open(); }); });
 }
 
 QString IssueBrowser::mainFilterText() const {

@@ -109,10 +109,6 @@ class IssueBrowser : public QObject {
     void setSubEditCommand(Command subEdit) { sub_->setEditCommand(std::move(subEdit)); }
     void setLayoutLoader(LayoutLoader loader);
 
-    // Runs `action` as a slot of the window does: a failure is shown with the
-    // default error display and goes no further. Gives whether it succeeded.
-    bool runGuarded(const std::function<void()>& action);
-
     // ---- opening ----------------------------------------------------------
     // "Open Database": the open dialog, then the chosen main table and the sub
     // table beside it; records the choice as LastUsed. Cancel changes nothing.

@@ -5,6 +5,7 @@
 #include "browser/product_widening.h"
 #include "browser/quick_search.h"
 #include "browser/table_filter.h"
+#include "widgets/guarded.h"
 
 #include <QTableView>
 #include <QTimer>
@@ -12,22 +13,25 @@
 namespace quorvel::browser {
 
 IssueSearch::IssueSearch(FindBar& bar, GridSide& mainSide, GridSide& subSide,
-                         const store::TextCodec& codec, Guard guard, QObject* parent)
+                         const store::TextCodec& codec, widgets::FailureSink report,
+                         QObject* parent)
     : QObject(parent),
       bar_(&bar),
       main_(mainSide),
       sub_(subSide),
       codec_(codec),
-      guard_(std::move(guard)) {
+      report_(std::move(report)) {
     searchAgain_ = new QTimer(this);
     searchAgain_->setSingleShot(true);
     searchAgain_->setInterval(0);
-    connect(searchAgain_, &QTimer::timeout, this, [this] { guard_([this] { narrow(); }); });
+    connect(searchAgain_, &QTimer::timeout, this,
+            [this] { widgets::guarded(report_, [this] { narrow(); }); });
     connect(&bar, &FindBar::wordsChanged, this,
-            [this](const QString& words) { guard_([&] { search(words); }); });
+            [this](const QString& words) { widgets::guarded(report_, [&] { search(words); }); });
     connect(&bar, &FindBar::allProductsToggled, this,
-            [this](bool on) { guard_([&] { setAllProducts(on); }); });
-    connect(&bar, &FindBar::closeRequested, this, [this] { guard_([this] { close(); }); });
+            [this](bool on) { widgets::guarded(report_, [&] { setAllProducts(on); }); });
+    connect(&bar, &FindBar::closeRequested, this,
+            [this] { widgets::guarded(report_, [this] { close(); }); });
     // The count follows every change of the rows: a search, a filter, a
     // record added or taken away.
     IssueTableModel& model = main_.model();

@@ -2,6 +2,7 @@
 
 #include "browser/text_folding.h"
 #include "engine/table/table_observer.h"
+#include "widgets/failure_sink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,12 +44,10 @@ class SearchMatches;
 class IssueSearch : public QObject, private engine::TableObserver {
     Q_OBJECT
   public:
-    // Runs a step as a slot of the window does, its failure shown.
-    using Guard = std::function<void(const std::function<void()>& step)>;
-
-    // `codec` belongs to the browser and outlives the search.
+    // `codec` belongs to the browser and outlives the search. A failure of a
+    // step the bar starts goes to `report`, no further.
     IssueSearch(FindBar& bar, GridSide& mainSide, GridSide& subSide, const store::TextCodec& codec,
-                Guard guard, QObject* parent = nullptr);
+                widgets::FailureSink report, QObject* parent = nullptr);
     ~IssueSearch() override;
 
     FindBar& bar() const { return *bar_; }
@@ -91,7 +90,7 @@ class IssueSearch : public QObject, private engine::TableObserver {
     GridSide& main_;
     GridSide& sub_;
     const store::TextCodec& codec_;
-    Guard guard_;
+    widgets::FailureSink report_;
     bool open_ = false;
     QString words_;
     std::shared_ptr<SearchMatches> matches_;

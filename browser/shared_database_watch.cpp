@@ -1,6 +1,7 @@
 #include "browser/shared_database_watch.h"
 
 #include "engine/table/dbf_table.h"
+#include "widgets/guarded.h"
 
 #include <QAbstractItemView>
 #include <QScrollBar>
@@ -38,15 +39,15 @@ class ScrollKept {
 
 }  // namespace
 
-SharedDatabaseWatch::SharedDatabaseWatch(std::vector<Watched> watched,
-                                         std::function<void(const std::function<void()>&)> guard,
+SharedDatabaseWatch::SharedDatabaseWatch(std::vector<Watched> watched, widgets::FailureSink report,
                                          QObject* parent)
     : QObject(parent),
       watched_(std::move(watched)),
-      guard_(std::move(guard)),
+      report_(std::move(report)),
       timer_(new QTimer(this)) {
     timer_->setInterval(kIntervalMs);
-    connect(timer_, &QTimer::timeout, this, [this] { guard_([this] { look(); }); });
+    connect(timer_, &QTimer::timeout, this,
+            [this] { widgets::guarded(report_, [this] { look(); }); });
 }
 
 void SharedDatabaseWatch::follow() {

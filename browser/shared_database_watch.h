@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/failure_sink.h"
+
 #include <QObject>
 
 #include <functional>
@@ -33,10 +35,9 @@ class SharedDatabaseWatch : public QObject {
         QAbstractItemView* view;
         std::function<void()> afterReRead;
     };
-    // `guard` runs each look as a slot runs a handler: a failure is reported
-    // there and goes no further.
-    SharedDatabaseWatch(std::vector<Watched> watched,
-                        std::function<void(const std::function<void()>&)> guard,
+    // A failure of a timed look goes to `report` and no further, as a slot's
+    // failure does.
+    SharedDatabaseWatch(std::vector<Watched> watched, widgets::FailureSink report,
                         QObject* parent = nullptr);
 
     // Looks once a second while any watched table is open shared.
@@ -47,7 +48,7 @@ class SharedDatabaseWatch : public QObject {
 
   private:
     std::vector<Watched> watched_;
-    std::function<void(const std::function<void()>&)> guard_;
+    widgets::FailureSink report_;
     QTimer* timer_;
 };
 

@@ -5,6 +5,7 @@
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 #include "widgets/desktop_services.h"
+#include "widgets/form_builder.h"
 #include "widgets/guarded.h"
 
 #include <QCheckBox>
@@ -24,17 +25,12 @@ namespace keys = quorvel::store::keys;
 namespace texts = quorvel::store::texts;
 using quorvel::store::latin;
 using quorvel::store::shownText;
+using quorvel::widgets::named;
 
 constexpr int kDesignWidth = 720;
 constexpr int kDesignHeight = 320;
 // Where a row keeps the position of its reminder in reminders().
 constexpr int kReminderIndexRole = Qt::UserRole;
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 bool showAtStartup(const quorvel::store::SettingsFile& settings) {
     return settings.readBool(latin(keys::kSettings), latin(keys::kShowReminders),

@@ -23,14 +23,15 @@ void reportFailure(DesktopServices& services, QWidget* parent, const std::except
 }
 
 void reportCurrentFailure(DesktopServices& services, QWidget* parent) noexcept {
-    // Showing the box may fail in turn (no memory left); nothing more can be
-    // done about that here, and it must not end the program.
-    try {
-        sinkCurrentFailure([&services, parent](const std::exception& failure) {
-            reportFailure(services, parent, failure);
-        });
-    } catch (...) {
-    }
+    // Showing the box may fail in turn (no memory left): the sink lets that
+    // go no further.
+    sinkCurrentFailure(errorDisplay(services, parent));
+}
+
+FailureSink errorDisplay(DesktopServices& services, QWidget* parent) {
+    return [&services, parent](const std::exception& failure) {
+        reportFailure(services, parent, failure);
+    };
 }
 
 }  // namespace quorvel::widgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/failure_sink.h"
+
 #include <QString>
 
 #include <exception>
@@ -22,5 +24,9 @@ void reportFailure(DesktopServices& services, QWidget* parent, const std::except
 
 // Reports the exception being handled (inside a catch block), whatever its type.
 void reportCurrentFailure(DesktopServices& services, QWidget* parent) noexcept;
+
+// A sink that shows each failure with the default error display over `parent`.
+// The services must outlive it; so must `parent`, unless it is null.
+FailureSink errorDisplay(DesktopServices& services, QWidget* parent);
 
 }  // namespace quorvel::widgets

@@ -12,7 +12,8 @@ using FailureSink = std::function<void(const std::exception&)>;
 
 // Hands the exception being handled (inside a catch block) to `sink`; one not
 // of the standard kind goes as an "Unknown failure". A failure of the sink
-// itself goes on to the caller.
-void sinkCurrentFailure(const FailureSink& sink);
+// itself (no memory left to tell the user) goes no further: nothing more can
+// be done about it there, and it must not end the program.
+void sinkCurrentFailure(const FailureSink& sink) noexcept;
 
 }  // namespace quorvel::widgets

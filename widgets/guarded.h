@@ -26,10 +26,11 @@ bool guarded(DesktopServices& services, QWidget* parent, Action&& action) noexce
     }
 }
 
-// A failure goes to `sink` (dropped when the sink is empty), whose owner tells
-// the user; a failure of the sink itself goes on to the caller.
+// A failure of any type goes to `sink` (dropped when the sink is empty),
+// whose owner tells the user, and goes no further; nor does a failure of the
+// sink itself.
 template <typename Action>
-bool guarded(const FailureSink& sink, Action&& action) {
+bool guarded(const FailureSink& sink, Action&& action) noexcept {
     try {
         std::forward<Action>(action)();
         return true;

@@ -34,6 +34,9 @@ TEST(Guarded, TheDefaultDisplayShowsEveryFailureOnceAndNothingEscapes) {
     for (const Outcome& outcome : kOutcomes) {
         RecordingDesktopServices services;
         const bool succeeded = guarded(services, nullptr, outcome.action);
+        RecordingDesktopServices sunk;
+        EXPECT_EQ(guarded(errorDisplay(sunk, nullptr), outcome.action), succeeded) << outcome.what;
+        EXPECT_EQ(sunk.calls(), services.calls()) << outcome.what;
         EXPECT_EQ(succeeded, outcome.shown.isEmpty()) << outcome.what;
         if (outcome.shown.isEmpty()) {
             EXPECT_TRUE(services.calls().isEmpty()) << outcome.what;
@@ -56,9 +59,9 @@ TEST(Guarded, ASinkTakesEveryFailureAsTheDefaultDisplayWouldTellIt) {
     }
     // An empty sink drops the failure; the guard still tells that it failed.
     EXPECT_FALSE(guarded(FailureSink(), [] { throw std::runtime_error("dropped"); }));
-    // The sink's own failure is the caller's.
+    // Nor does a failure of the sink itself go further.
     const FailureSink failing = [](const std::exception&) { throw std::logic_error("sink"); };
-    EXPECT_THROW(guarded(failing, [] { throw 1; }), std::logic_error);
+    EXPECT_FALSE(guarded(failing, [] { throw 1; }));
 }
 
 }  // namespace
