@@ -11,7 +11,7 @@
 #include "store/program_texts.h"
 #include "store/settings_file.h"
 #include "widgets/desktop_services.h"
-#include "widgets/failure_report.h"
+#include "widgets/guarded.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ void browseAttachment(QWidget* editor, const IssueEditorContext& context, QLineE
     if (context.services == nullptr) {
         return;
     }
-    try {
+    widgets::guarded(*context.services, editor, [&] {
         const QString folder = store::findIgnoringCase(
             context.programFolder, QString::fromLatin1(store::kAttachmentsFolder));
         const QString picked = context.services->openFileName(
@@ -44,9 +44,7 @@ void browseAttachment(QWidget* editor, const IssueEditorContext& context, QLineE
         if (!picked.isEmpty()) {
             attachment.setText(store::attachmentValueFor(context.programFolder, picked));
         }
-    } catch (const std::exception& failure) {
-        widgets::reportFailure(*context.services, editor, failure);
-    }
+    });
 }
 
 void postEditedRecord(engine::TDbfTable& table, store::EditorMode mode, std::int64_t loadedRecord,
@@ -66,16 +64,15 @@ void postEditedRecord(engine::TDbfTable& table, store::EditorMode mode, std::int
 }
 
 void runSave(const std::function<void()>& save, const bool& posted,
-             const std::function<void()>& lockInputs,
-             const std::function<void(const std::exception&)>& report) {
-    try {
-        save();
-    } catch (const std::exception& failure) {
-        if (posted) {
-            lockInputs();
-        }
-        report(failure);
-    }
+             const std::function<void()>& lockInputs, const widgets::FailureSink& report) {
+    widgets::guarded(
+        [&](const std::exception& failure) {
+            if (posted) {
+                lockInputs();
+            }
+            report(failure);
+        },
+        save);
 }
 
 }  // namespace quorvel::editors

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/issue_stamps.h"
+#include "widgets/failure_sink.h"
 
 #include <QString>
 
@@ -48,7 +49,6 @@ void postEditedRecord(engine::TDbfTable& table, store::EditorMode mode, std::int
 // what was typed is what it holds: `lockInputs` keeps the inputs from being
 // changed, and the next OK goes on with the steps left.
 void runSave(const std::function<void()>& save, const bool& posted,
-             const std::function<void()>& lockInputs,
-             const std::function<void(const std::exception&)>& report);
+             const std::function<void()>& lockInputs, const widgets::FailureSink& report);
 
 }  // namespace quorvel::editors

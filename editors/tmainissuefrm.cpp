@@ -18,6 +18,7 @@
 #include "translation/screen_bounded_layout.h"
 #include "widgets/desktop_services.h"
 #include "widgets/failure_report.h"
+#include "widgets/form_builder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include <exception>
@@ -37,6 +39,9 @@ using quorvel::editors::ClickLabel;
 using quorvel::editors::DatePicker;
 using quorvel::editors::KeptList;
 using quorvel::store::EditorMode;
+using quorvel::widgets::caption;
+using quorvel::widgets::named;
+using quorvel::widgets::Need;
 
 namespace {
 
@@ -50,61 +55,22 @@ constexpr int limitOf(mt::Field field) {
 constexpr int kHintLength = 30;
 constexpr int kInputWidth = 360;
 
-QComboBox* comboBox(const char* name, int limit, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setEditable(true);
-    // Enter belongs to the default button, never to the list.
-    box->setInsertPolicy(QComboBox::NoInsert);
+// The editor's boxes are wide enough to read a long text at a glance.
+QComboBox* wideComboBox(const char* name, int limit, QWidget* parent) {
+    QComboBox* box = quorvel::widgets::comboBox(name, limit, parent);
     box->setMinimumWidth(kInputWidth);
-    if (limit > 0) {
-        box->lineEdit()->setMaxLength(limit);
-    }
+    return box;
+}
+
+QLineEdit* wideTextBox(const char* name, int limit, QWidget* parent) {
+    QLineEdit* box = quorvel::widgets::textBox(name, limit, parent);
+    box->setMinimumWidth(kInputWidth);
     return box;
 }
 
 DatePicker* picker(const char* name, DatePicker::Tick tick, QWidget* parent) {
-    auto* picker = new DatePicker(tick, parent);
-    picker->setObjectName(QString::fromLatin1(name));
-    return picker;
+    return named(new DatePicker(tick, parent), name);
 }
-
-QLineEdit* textBox(const char* name, int limit, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumWidth(kInputWidth);
-    if (limit > 0) {
-        box->setMaxLength(limit);
-    }
-    return box;
-}
-
-template <typename Label = QLabel>
-Label* caption(const char* name, const char* text, QWidget* parent, bool required = false) {
-    auto* label = new Label(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    // A language file's caption is shown as written, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    if (required) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::red);
-        label->setPalette(palette);
-    }
-    return label;
-}
-
-// Marks the editor as being prepared for as long as it lives.
-class PreparingScope {
-  public:
-    explicit PreparingScope(bool& flag) : flag_(flag), saved_(flag) { flag_ = true; }
-    ~PreparingScope() { flag_ = saved_; }
-    PreparingScope(const PreparingScope&) = delete;
-    PreparingScope& operator=(const PreparingScope&) = delete;
-
-  private:
-    bool& flag_;
-    bool saved_;
-};
 
 quorvel::store::PickedDate pickedDate(const DatePicker& picker) {
     return quorvel::store::PickedDate{picker.date(), picker.isTicked()};
@@ -133,30 +99,30 @@ Tmainissuefrm::~Tmainissuefrm() {
 
 void Tmainissuefrm::buildControls() {
     idlbl = caption<ClickLabel>("idlbl", "ID", this);
-    idfield = textBox("idfield", 0, this);
+    idfield = wideTextBox("idfield", 0, this);
     idfield->setReadOnly(true);
-    productlbl = caption("productlbl", "Product", this, true);
-    cb_product = comboBox("cb_product", limitOf(mt::PRODUCT), this);
+    productlbl = caption("productlbl", "Product", this, nullptr, Need::Required);
+    cb_product = wideComboBox("cb_product", limitOf(mt::PRODUCT), this);
     versionlbl = caption("versionlbl", "Version", this);
-    cb_version = comboBox("cb_version", limitOf(mt::VERSION), this);
+    cb_version = wideComboBox("cb_version", limitOf(mt::VERSION), this);
     componentlbl = caption("componentlbl", "Component", this);
-    cb_component = comboBox("cb_component", 0, this);
+    cb_component = wideComboBox("cb_component", 0, this);
     subjectlbl = caption("subjectlbl", "Subject", this);
-    ed_subject = textBox("ed_subject", limitOf(mt::SUBJECT), this);
+    ed_subject = wideTextBox("ed_subject", limitOf(mt::SUBJECT), this);
     detailslbl = caption("detailslbl", "Details", this);
-    ed_details = textBox("ed_details", limitOf(mt::DETAILS), this);
+    ed_details = wideTextBox("ed_details", limitOf(mt::DETAILS), this);
     categorylbl = caption("categorylbl", "Category", this);
-    cb_category = comboBox("cb_category", limitOf(mt::CATEGORY), this);
+    cb_category = wideComboBox("cb_category", limitOf(mt::CATEGORY), this);
     prioritylbl = caption("prioritylbl", "Priority", this);
-    cb_priority = comboBox("cb_priority", limitOf(mt::PRIORITY), this);
+    cb_priority = wideComboBox("cb_priority", limitOf(mt::PRIORITY), this);
     severitylbl = caption("severitylbl", "Severity", this);
-    cb_severity = comboBox("cb_severity", limitOf(mt::SEVERITY), this);
+    cb_severity = wideComboBox("cb_severity", limitOf(mt::SEVERITY), this);
     reportedonlbl = caption("reportedonlbl", "Reported on", this);
     dt_reportedon = picker("dt_reportedon", DatePicker::Tick::None, this);
     reportedbylbl = caption("reportedbylbl", "Reported by", this);
-    cb_reportedby = comboBox("cb_reportedby", limitOf(mt::REPORTEDBY), this);
+    cb_reportedby = wideComboBox("cb_reportedby", limitOf(mt::REPORTEDBY), this);
     assignedlbl = caption("assignedlbl", "Assigned", this);
-    cb_assigned = comboBox("cb_assigned", limitOf(mt::ASSIGNED), this);
+    cb_assigned = wideComboBox("cb_assigned", limitOf(mt::ASSIGNED), this);
     duelbl = caption("duelbl", "Due", this);
     dt_due = picker("dt_due", DatePicker::Tick::Shown, this);
     startedlbl = caption("startedlbl", "Started", this);
@@ -164,30 +130,27 @@ void Tmainissuefrm::buildControls() {
     finishedlbl = caption("finishedlbl", "Finished", this);
     dt_finished = picker("dt_finished", DatePicker::Tick::Shown, this);
     availablelbl = caption("availablelbl", "Available", this);
-    cb_available = comboBox("cb_available", limitOf(mt::AVAILABLE), this);
+    cb_available = wideComboBox("cb_available", limitOf(mt::AVAILABLE), this);
     attachmentlbl = caption("attachmentlbl", "Attachment/Weblink", this);
-    ed_attachment = textBox("ed_attachment", limitOf(mt::ATTACHMENT), this);
-    SpeedButton11 = new QToolButton(this);
-    SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
+    ed_attachment = wideTextBox("ed_attachment", limitOf(mt::ATTACHMENT), this);
+    SpeedButton11 = named(new QToolButton(this), "SpeedButton11");
     SpeedButton11->setText(QStringLiteral("..."));
     // Named by its hint, which a language file translates.
     SpeedButton11->setToolTip(QStringLiteral("Browse"));
     SpeedButton11->setAccessibleName(SpeedButton11->toolTip());
     SpeedButton11->setFocusPolicy(Qt::StrongFocus);
     resultlbl = caption("resultlbl", "Result", this);
-    cb_result = comboBox("cb_result", limitOf(mt::RESULT), this);
-    statuslbl = caption("statuslbl", "Status", this, true);
-    cb_status = comboBox("cb_status", limitOf(mt::STATUS), this);
+    cb_result = wideComboBox("cb_result", limitOf(mt::RESULT), this);
+    statuslbl = caption("statuslbl", "Status", this, nullptr, Need::Required);
+    cb_status = wideComboBox("cb_status", limitOf(mt::STATUS), this);
     reminderlbl = caption("reminderlbl", "Reminder Date", this);
     dt_reminder = picker("dt_reminder", DatePicker::Tick::Shown, this);
     // Set by the status alone: the user can neither tick nor clear it.
-    ck_completed = new quorvel::editors::ReadOnlyCheckBox(QStringLiteral("Completed"), this);
-    ck_completed->setObjectName(QStringLiteral("ck_completed"));
-    btn_ok = new QPushButton(QStringLiteral("OK"), this);
-    btn_ok->setObjectName(QStringLiteral("btn_ok"));
+    ck_completed = named(new quorvel::editors::ReadOnlyCheckBox(QStringLiteral("Completed"), this),
+                         "ck_completed");
+    btn_ok = named(new QPushButton(QStringLiteral("OK"), this), "btn_ok");
     btn_ok->setDefault(true);
-    btn_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
+    btn_cancel = named(new QPushButton(QStringLiteral("Cancel"), this), "btn_cancel");
 
     m_priority = std::make_unique<KeptList>(QString::fromLatin1(quorvel::store::kPriorityListFile),
                                             *cb_priority);
@@ -346,7 +309,7 @@ void Tmainissuefrm::setRecordInputsEnabled(bool enabled) {
 bool Tmainissuefrm::prepareAdd() {
     mode_ = EditorMode::Add;
     startPreparing();
-    const PreparingScope preparing(preparing_);
+    const QScopedValueRollback<bool> preparing(preparing_, true);
     if (!mainTableOpen()) {
         return false;
     }
@@ -379,7 +342,7 @@ bool Tmainissuefrm::prepareAdd() {
 bool Tmainissuefrm::prepareEdit() {
     mode_ = EditorMode::Edit;
     startPreparing();
-    const PreparingScope preparing(preparing_);
+    const QScopedValueRollback<bool> preparing(preparing_, true);
     if (!mainTableOpen() || context_.maindb->RecNo() < 1) {
         return false;
     }
@@ -420,7 +383,7 @@ bool Tmainissuefrm::prepareEdit() {
 }
 
 void Tmainissuefrm::showStep() {
-    const PreparingScope preparing(preparing_);
+    const QScopedValueRollback<bool> preparing(preparing_, true);
     const quorvel::store::TextCodec& codec = *context_.codec;
     for (KeptList* list : {m_priority.get(), m_severity.get(), m_result.get()}) {
         list->reload(context_.programFolder, codec);

@@ -19,6 +19,8 @@
 #include "translation/screen_bounded_layout.h"
 #include "widgets/desktop_services.h"
 #include "widgets/failure_report.h"
+#include "widgets/form_builder.h"
+#include "widgets/guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShowEvent>
@@ -42,6 +43,10 @@
 
 using quorvel::editors::DatePicker;
 using quorvel::editors::EditorMode;
+using quorvel::widgets::caption;
+using quorvel::widgets::named;
+using quorvel::widgets::Need;
+using quorvel::widgets::textBox;
 namespace st = quorvel::store::sub_table;
 
 namespace {
@@ -50,49 +55,16 @@ namespace {
 constexpr int limitOf(st::Field field) {
     return st::kFields[field].width;
 }
+
 // A text longer than this gets its full text as the box's pop-up hint.
 constexpr int kHintThreshold = 30;
 constexpr int kDesignWidth = 520;
 
-QString latin(const char* text) {
-    return QString::fromLatin1(text);
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-template <typename Label = QLabel>
-Label* caption(const char* name, const char* text, bool required, QWidget* parent) {
-    auto* label = named(new Label(QString::fromUtf8(text), parent), name);
-    // A language file's caption is shown as written, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    if (required) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::red);
-        label->setPalette(palette);
-    }
-    return label;
-}
-
-QLineEdit* textBox(const char* name, int limit, QWidget* parent) {
-    auto* box = named(new QLineEdit(parent), name);
-    if (limit > 0) {
-        box->setMaxLength(limit);
-    }
-    return box;
-}
-
 // A box that takes typed text as well as a choice from its list; the list
 // keeps the order it is given, and typing adds nothing to it.
 QComboBox* comboBox(const char* name, int limit, QWidget* parent) {
-    auto* box = named(new QComboBox(parent), name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* box = quorvel::widgets::comboBox(name, limit, parent);
     box->setDuplicatesEnabled(true);
-    box->lineEdit()->setMaxLength(limit);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
 }
@@ -137,38 +109,39 @@ void Tsubissuefrm::buildControls() {
         ++row;
     };
 
-    idlbl = caption<quorvel::editors::ClickLabel>("idlbl", "Main Issue ID", true, this);
+    idlbl = caption<quorvel::editors::ClickLabel>("idlbl", "Main Issue ID", this, nullptr,
+                                                  Need::Required);
     ed_mainissueid = textBox("ed_mainissueid", 0, this);
     ed_mainissueid->setEnabled(false);
     addRow(idlbl, ed_mainissueid);
 
-    subjectlbl = caption("subjectlbl", "Subject", true, this);
+    subjectlbl = caption("subjectlbl", "Subject", this, nullptr, Need::Required);
     ed_subject = textBox("ed_subject", limitOf(st::SUBJECT), this);
     addRow(subjectlbl, ed_subject);
-    detailslbl = caption("detailslbl", "Details", false, this);
+    detailslbl = caption("detailslbl", "Details", this);
     ed_details = textBox("ed_details", limitOf(st::DETAILS), this);
     addRow(detailslbl, ed_details);
-    prioritylbl = caption("prioritylbl", "Priority", false, this);
+    prioritylbl = caption("prioritylbl", "Priority", this);
     cb_priority = comboBox("cb_priority", limitOf(st::PRIORITY), this);
     addRow(prioritylbl, cb_priority);
-    assignedlbl = caption("assignedlbl", "Assigned", false, this);
+    assignedlbl = caption("assignedlbl", "Assigned", this);
     cb_assigned = comboBox("cb_assigned", limitOf(st::ASSIGNED), this);
     addRow(assignedlbl, cb_assigned);
 
     const auto picker = [&](const char* name) {
         return named(new DatePicker(DatePicker::Tick::Shown, this), name);
     };
-    duelbl = caption("duelbl", "Due", false, this);
+    duelbl = caption("duelbl", "Due", this);
     dt_due = picker("dt_due");
     addRow(duelbl, dt_due);
-    startedlbl = caption("startedlbl", "Started", false, this);
+    startedlbl = caption("startedlbl", "Started", this);
     dt_started = picker("dt_started");
     addRow(startedlbl, dt_started);
-    finishedlbl = caption("finishedlbl", "Finished", false, this);
+    finishedlbl = caption("finishedlbl", "Finished", this);
     dt_finished = picker("dt_finished");
     addRow(finishedlbl, dt_finished);
 
-    attachmentlbl = caption("attachmentlbl", "Attachment/Weblink", false, this);
+    attachmentlbl = caption("attachmentlbl", "Attachment/Weblink", this);
     ed_attachment = textBox("ed_attachment", limitOf(st::ATTACHMENT), this);
     SpeedButton11 = named(new QToolButton(this), "SpeedButton11");
     SpeedButton11->setText(QStringLiteral("..."));
@@ -180,10 +153,10 @@ void Tsubissuefrm::buildControls() {
     layout->addLayout(attachmentRow, row, 1);
     ++row;
 
-    statuslbl = caption("statuslbl", "Status", true, this);
+    statuslbl = caption("statuslbl", "Status", this, nullptr, Need::Required);
     cb_status = comboBox("cb_status", limitOf(st::STATUS), this);
     addRow(statuslbl, cb_status);
-    reminderlbl = caption("reminderlbl", "Reminder Date", false, this);
+    reminderlbl = caption("reminderlbl", "Reminder Date", this);
     dt_reminder = picker("dt_reminder");
     addRow(reminderlbl, dt_reminder);
 
@@ -206,7 +179,7 @@ void Tsubissuefrm::buildControls() {
     layout->setColumnStretch(1, 1);
 
     m_priority = std::make_unique<quorvel::editors::KeptList>(
-        latin(quorvel::store::kPriorityListFile), *cb_priority);
+        QString::fromLatin1(quorvel::store::kPriorityListFile), *cb_priority);
 
     // Tab from top to bottom and on to OK and Cancel; one Enter in a box
     // that completed the typed text takes the completion and presses OK.
@@ -380,7 +353,7 @@ void Tsubissuefrm::loadLists() {
     m_priority->reload(context_.programFolder, codec);
     if (const auto statuses = quorvel::store::readListFile(
             quorvel::store::findIgnoringCase(context_.programFolder,
-                                             latin(quorvel::store::kStatusListFile)),
+                                             QString::fromLatin1(quorvel::store::kStatusListFile)),
             codec)) {
         quorvel::editors::replaceItemsKeepingText(*cb_status, *statuses);
     }
@@ -402,11 +375,8 @@ void Tsubissuefrm::showEvent(QShowEvent* event) {
         return;
     }
     nameInputsAfterCaptions();
-    try {
-        loadLists();
-    } catch (const std::exception& failure) {
-        reportFailure(failure);
-    }
+    quorvel::widgets::guarded([this](const std::exception& failure) { reportFailure(failure); },
+                              [this] { loadLists(); });
     ed_subject->setFocus();
 }
 
