@@ -65,7 +65,8 @@ QString missingDatabaseMessage(const Tmainfrm& window) {
 
 }  // namespace
 
-void reportUnusableCodePage(const store::SettingsFile& settings, const FailureReport& report) {
+void reportUnusableCodePage(const store::SettingsFile& settings,
+                            const widgets::FailureSink& report) {
     const store::CodePageChoice codePage = store::codePageOfSettings(settings);
     if (!codePage.refusal.isEmpty()) {
         report(Exception(codePage.refusal.toStdString()));
@@ -73,7 +74,7 @@ void reportUnusableCodePage(const store::SettingsFile& settings, const FailureRe
 }
 
 void selectLanguage(translation::TLangManager& languages, const store::SettingsFile& settings,
-                    const QString& programFolder, const FailureReport& report) {
+                    const QString& programFolder, const widgets::FailureSink& report) {
     const QString language =
         settings.readString(keys::kSettings, keys::kLanguage, latin(keys::kLanguageDefault));
     if (translation::TLangCore* core = translation::GetLangCore()) {
@@ -108,7 +109,7 @@ void selectLanguage(translation::TLangManager& languages, const store::SettingsF
     }
 }
 
-void loadServerList(Tmainfrm& window, const FailureReport& report) {
+void loadServerList(Tmainfrm& window, const widgets::FailureSink& report) {
     window.serverlist->clear();
     const QString path = store::findIgnoringCase(window.programFolder(), latin(kServerListFile));
     const store::TextCodec codec = store::codePageOfSettings(window.settingsFile()).codec;
@@ -196,9 +197,7 @@ void runStartupSequence(Tmainfrm& window, browser::IssueBrowser& browser,
     store::SettingsFile& settings = window.settingsFile();
     const QString& programFolder = window.programFolder();
 
-    const FailureReport report = [&window](const std::exception& failure) {
-        widgets::reportFailure(window.desktopServices(), &window, failure);
-    };
+    const widgets::FailureSink report = widgets::errorDisplay(window.desktopServices(), &window);
 
     // A settings file that cannot be read gives every default and refuses every
     // write, so that it is never replaced by one built from nothing. The user

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/tmainfrm.h"
+#include "widgets/failure_sink.h"
 
 #include <QString>
 
@@ -43,14 +44,14 @@ Tmainfrm::StartupSequence programStartupSequence();
 
 // The steps that stand on their own, in the order the sequence runs them.
 
-// How a step tells a failure it goes on after: in the error box the sequence
-// shows its own failure in.
-using FailureReport = std::function<void(const std::exception&)>;
+// A step tells a failure it goes on after to the sink it is given: the
+// sequence's is the error box it shows its own failure in.
 
 // Tells, once per run, that the settings' `CodePage` cannot be used and that
 // CP1252 stands in for it (store/code_page_choice.h); the sequence goes on. An
 // unknown code page fails the sequence.
-void reportUnusableCodePage(const store::SettingsFile& settings, const FailureReport& report);
+void reportUnusableCodePage(const store::SettingsFile& settings,
+                            const widgets::FailureSink& report);
 
 // Points the translation manager at the languages folder and picks the saved
 // language, or "langEnglish" when the saved one has no file and English has;
@@ -59,12 +60,12 @@ void reportUnusableCodePage(const store::SettingsFile& settings, const FailureRe
 // a regular file, larger than 8 MB) is reported and passed over: the windows
 // keep their built-in texts and the sequence goes on.
 void selectLanguage(translation::TLangManager& languages, const store::SettingsFile& settings,
-                    const QString& programFolder, const FailureReport& report);
+                    const QString& programFolder, const widgets::FailureSink& report);
 
 // Fills the update server list from "servers.txt"; the update button works
 // only with at least one server. A file that cannot be read is reported and
 // leaves the list empty; the sequence goes on.
-void loadServerList(Tmainfrm& window, const FailureReport& report);
+void loadServerList(Tmainfrm& window, const widgets::FailureSink& report);
 
 // On the first start, when a main table lies in the program folder, makes it
 // the database that start-up reopens.

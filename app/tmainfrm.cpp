@@ -24,6 +24,7 @@
 #include "translation/following_texts.h"
 #include "translation/qt_form_translator.h"
 #include "translation/tlangcore.h"
+#include "widgets/form_builder.h"
 #include "widgets/guarded.h"
 
 #include <QAbstractButton>
@@ -54,6 +55,10 @@
 namespace quorvel::app {
 
 namespace {
+
+using widgets::menuEntry;
+using widgets::menuSeparator;
+using widgets::named;
 
 constexpr int kDesignLeft = 211;
 constexpr int kDesignTop = 62;
@@ -91,12 +96,6 @@ const StatusPanelDesign kStatusPanels[browser::BrowserWidgets::kStatusPanelCount
     {"MAIN", 50, true, true}, {"", 100, true, false}, {"SUB", 50, true, true},
     {"", 100, true, false},   {"", 50, false, false},
 };
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QPushButton* textButton(const char* name, const char* caption, QWidget* parent) {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);
@@ -157,12 +156,6 @@ void setGroupMargins(QLayout* layout) {
     layout->setContentsMargins(kGroupMargin, kGroupTopMargin, kGroupMargin, kGroupMargin);
 }
 
-QAction* menuEntry(QMenu* menu, const char* name, const char* caption) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 // A grid with its detail lines and path box under it; screen readers name
 // all three by the group that holds them.
 QVBoxLayout* gridColumn(QGroupBox* group, QTableView* grid, QListWidget* details, QLineEdit* path) {
@@ -174,10 +167,6 @@ QVBoxLayout* gridColumn(QGroupBox* group, QTableView* grid, QListWidget* details
     column->addWidget(details);
     column->addWidget(path);
     return column;
-}
-
-void menuSeparator(QMenu* menu, const char* name) {
-    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
 }
 
 }  // namespace
@@ -524,9 +513,7 @@ void Tmainfrm::createIssueBrowser() {
 
 void Tmainfrm::createExports() {
     const auto codePage = [this] { return browser_->codec().codePage(); };
-    const auto report = [this](const std::exception& failure) {
-        widgets::reportFailure(services_, this, failure);
-    };
+    const widgets::FailureSink report = widgets::errorDisplay(services_, this);
     // Both grids' save dialogs start where the last export went, at first in
     // the user's documents folder: documents are the user's, not the program's.
     const auto folder = std::make_shared<QString>(
@@ -551,25 +538,16 @@ void Tmainfrm::createExports() {
 }
 
 void Tmainfrm::createLinks() {
-    const auto report = [this](const std::exception& failure) {
-        widgets::reportFailure(services_, this, failure);
-    };
+    const widgets::FailureSink report = widgets::errorDisplay(services_, this);
     gridSetup_ = std::make_unique<links::GridSetup>(
         *this, *sb_panel, links::GridSetup::Grid{maingrid, &browser_->mainModel()},
         links::GridSetup::Grid{subgrid, &browser_->subModel()}, programFolder_, services_);
     browser_->setLayoutLoader(
         [this](QTableView& grid, const QString& file) { gridSetup_->loadLayout(grid, file); });
-    const auto guarded = [report](const std::function<void()>& handler) {
-        try {
-            handler();
-        } catch (const std::exception& failure) {
-            report(failure);
-        }
-    };
     connect(TableSetup1, &QAction::triggered, this,
-            [this, guarded] { guarded([this] { gridSetup_->setUpMainGrid(); }); });
+            [this, report] { widgets::guarded(report, [this] { gridSetup_->setUpMainGrid(); }); });
     connect(TableSetup2, &QAction::triggered, this,
-            [this, guarded] { guarded([this] { gridSetup_->setUpSubGrid(); }); });
+            [this, report] { widgets::guarded(report, [this] { gridSetup_->setUpSubGrid(); }); });
 
     links::LinkControls controls;
     controls.window = this;

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "store/atomic_file.h"
 #include "store/bounded_file.h"
+#include "store/latin.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -12,6 +13,8 @@
 namespace quorvel::links {
 
 namespace {
+
+using store::latin;
 
 constexpr int kFormat = 1;
 // A layout of a few dozen columns takes a few kilobytes; anything this large
@@ -41,10 +44,6 @@ constexpr char kStyleSuffix[] = "Style";
 constexpr char kColorSuffix[] = "Color";
 
 const char* const kStyleWords[] = {"bold", "italic", "underline", "strikeout"};
-
-QString latin(const char* text) {
-    return QString::fromLatin1(text);
-}
 
 QString oneLine(QString text) {
     text.replace(u'\r', u' ');

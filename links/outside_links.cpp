@@ -3,6 +3,7 @@
 #include "links/support_email.h"
 #include "links/taboutdlg.h"
 #include "links/website.h"
+#include "widgets/guarded.h"
 
 #include <QAbstractButton>
 #include <QListWidget>
@@ -11,7 +12,7 @@ namespace quorvel::links {
 
 OutsideLinks::OutsideLinks(const LinkControls& controls, const store::SettingsFile& settings,
                            widgets::DesktopServices& services, QString versionText,
-                           FailureReport report, QObject* parent)
+                           widgets::FailureSink report, QObject* parent)
     : QObject(parent),
       controls_(controls),
       settings_(settings),
@@ -20,23 +21,13 @@ OutsideLinks::OutsideLinks(const LinkControls& controls, const store::SettingsFi
       report_(std::move(report)),
       randomIndex_(systemRandomIndex()) {
     connect(controls_.btn_about, &QAbstractButton::clicked, this,
-            [this] { guarded(&OutsideLinks::showAbout); });
+            [this] { widgets::guarded(report_, [this] { showAbout(); }); });
     connect(controls_.web_btn, &QAbstractButton::clicked, this,
-            [this] { guarded(&OutsideLinks::openWebsite); });
+            [this] { widgets::guarded(report_, [this] { openWebsite(); }); });
     connect(controls_.emailbtn, &QAbstractButton::clicked, this,
-            [this] { guarded(&OutsideLinks::sendEmail); });
+            [this] { widgets::guarded(report_, [this] { sendEmail(); }); });
     connect(controls_.updatebtn, &QAbstractButton::clicked, this,
-            [this] { guarded(&OutsideLinks::checkForUpdates); });
-}
-
-void OutsideLinks::guarded(void (OutsideLinks::*handler)()) {
-    try {
-        (this->*handler)();
-    } catch (const std::exception& failure) {
-        if (report_) {
-            report_(failure);
-        }
-    }
+            [this] { widgets::guarded(report_, [this] { checkForUpdates(); }); });
 }
 
 TAboutDlg& OutsideLinks::aboutdlg() {

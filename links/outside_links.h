@@ -1,6 +1,7 @@
 #pragma once
 
 #include "links/update_check.h"
+#include "widgets/failure_sink.h"
 
 #include <QObject>
 #include <QString>
@@ -40,11 +41,9 @@ struct LinkControls {
 class OutsideLinks : public QObject {
     Q_OBJECT
   public:
-    using FailureReport = std::function<void(const std::exception&)>;
-
     OutsideLinks(const LinkControls& controls, const store::SettingsFile& settings,
-                 widgets::DesktopServices& services, QString versionText, FailureReport report,
-                 QObject* parent = nullptr);
+                 widgets::DesktopServices& services, QString versionText,
+                 widgets::FailureSink report, QObject* parent = nullptr);
 
     void showAbout();
     void openWebsite();
@@ -58,13 +57,11 @@ class OutsideLinks : public QObject {
     void setRandomIndex(RandomIndex randomIndex) { randomIndex_ = std::move(randomIndex); }
 
   private:
-    void guarded(void (OutsideLinks::*handler)());
-
     LinkControls controls_;
     const store::SettingsFile& settings_;
     widgets::DesktopServices& services_;
     QString versionText_;
-    FailureReport report_;
+    widgets::FailureSink report_;
     RandomIndex randomIndex_;
     TAboutDlg* aboutdlg_ = nullptr;
 };

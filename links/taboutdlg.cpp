@@ -2,6 +2,7 @@
 
 #include "store/program_texts.h"
 #include "translation/following_texts.h"
+#include "widgets/form_builder.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,8 +20,7 @@ constexpr int kIconSize = 48;
 constexpr double kStartScale = 0.1;
 
 QLabel* label(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
+    auto* l = quorvel::widgets::named(new QLabel(text, parent), name);
     l->setTextFormat(Qt::PlainText);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return l;

@@ -18,6 +18,7 @@
 #include "links/tdatasetexportdialog.h"
 #include "store/program_texts.h"
 #include "widgets/desktop_services.h"
+#include "widgets/failure_report.h"
 
 using quorvel::links::documentFormatAt;
 using quorvel::links::ExportChoice;
@@ -32,12 +33,6 @@ std::string localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-QString classAndMessage(const std::exception& failure) {
-    const auto* own = dynamic_cast<const quorvel::Exception*>(&failure);
-    return QString::fromUtf8(own != nullptr ? own->className() : "Exception") +
-           QStringLiteral(": ") + QString::fromUtf8(failure.what());
-}
-
 }  // namespace
 
 TDataSetExport::TDataSetExport(quorvel::engine::TDbfTable& table, CodePage codePage,
@@ -49,9 +44,7 @@ TDataSetExport::TDataSetExport(quorvel::engine::TDbfTable& table, CodePage codeP
       folder_(folder ? std::move(folder) : std::make_shared<QString>()),
       services_(services),
       window_(window) {
-    failureReport_ = [this](const std::exception& failure) {
-        services_.showError(window_, shownText(texts::kErrorTitle), classAndMessage(failure));
-    };
+    failureReport_ = quorvel::widgets::errorDisplay(services_, window_);
 }
 
 TDataSetExport::~TDataSetExport() = default;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "links/export_choice.h"
+#include "widgets/failure_sink.h"
 
 class QProgressDialog;
 class QWidget;
@@ -40,7 +41,6 @@ class TDataSetExport : public QObject {
     // cancelled. Tests answer it without a window.
     using ChoiceDialog = std::function<std::optional<quorvel::links::ExportChoice>(
         const quorvel::links::ExportChoice& previous)>;
-    using FailureReport = std::function<void(const std::exception& failure)>;
     // The code page of the table's text (an iconv name), read at each export.
     using CodePage = std::function<QString()>;
     // The folder where the save dialog starts: the folder of the last export
@@ -55,7 +55,9 @@ class TDataSetExport : public QObject {
 
     void setChoiceDialog(ChoiceDialog dialog) { choiceDialog_ = std::move(dialog); }
     // By default an error box "Error" with the failure's class and message.
-    void setFailureReport(FailureReport report) { failureReport_ = std::move(report); }
+    void setFailureReport(quorvel::widgets::FailureSink report) {
+        failureReport_ = std::move(report);
+    }
     void setWrittenReport(WrittenReport report) { writtenReport_ = std::move(report); }
 
     // "%1 records written to %2": the record count and the document's path.
@@ -88,7 +90,7 @@ class TDataSetExport : public QObject {
     quorvel::widgets::DesktopServices& services_;
     QPointer<QWidget> window_;
     ChoiceDialog choiceDialog_;
-    FailureReport failureReport_;
+    quorvel::widgets::FailureSink failureReport_;
     WrittenReport writtenReport_;
     quorvel::links::ExportChoice previous_;
     QString fileName_;

@@ -3,6 +3,7 @@
 #include "links/column_style.h"
 #include "store/program_texts.h"
 #include "widgets/desktop_services.h"
+#include "widgets/form_builder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,6 +24,7 @@ using namespace quorvel;
 using links::ColumnAlignment;
 using links::ColumnSetting;
 using store::shownText;
+using widgets::named;
 namespace texts = store::texts;
 
 namespace {
@@ -34,12 +36,6 @@ const ColumnAlignment kAlignments[] = {ColumnAlignment::Left, ColumnAlignment::R
 // The words the lists show for them, in the same order.
 const store::ProgramText* const kAlignmentTexts[] = {&texts::kAlignLeft, &texts::kAlignRight,
                                                      &texts::kAlignCenter};
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QPushButton* button(const char* name, const store::ProgramText& caption, QWidget* parent,
                     const store::ProgramText* accessibleName = nullptr) {
@@ -86,12 +82,6 @@ QLabel* label(const char* name, const store::ProgramText& caption, QWidget* budd
     return l;
 }
 
-QAction* menuEntry(QMenu* menu, const char* name, const store::ProgramText& caption) {
-    QAction* action = menu->addAction(shownText(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
 }  // namespace
 
 TSetDBGridDialog::TSetDBGridDialog(widgets::DesktopServices& services, QWidget* parent)
@@ -113,9 +103,11 @@ void TSetDBGridDialog::buildControls() {
     lv_fields->setSelectionMode(QAbstractItemView::SingleSelection);
     lv_fields->setContextMenuPolicy(Qt::CustomContextMenu);
     fieldsmenu = named(new QMenu(this), "fieldsmenu");
-    SelectAll1 = menuEntry(fieldsmenu, "SelectAll1", texts::kGridSelectAll);
-    UnselectAll1 = menuEntry(fieldsmenu, "UnselectAll1", texts::kGridUnselectAll);
-    InvertSelection1 = menuEntry(fieldsmenu, "InvertSelection1", texts::kGridInvertSelection);
+    SelectAll1 = widgets::menuEntry(fieldsmenu, "SelectAll1", shownText(texts::kGridSelectAll));
+    UnselectAll1 =
+        widgets::menuEntry(fieldsmenu, "UnselectAll1", shownText(texts::kGridUnselectAll));
+    InvertSelection1 =
+        widgets::menuEntry(fieldsmenu, "InvertSelection1", shownText(texts::kGridInvertSelection));
     // The context menu's entries also answer their keys while the list has the focus.
     SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     InvertSelection1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
