@@ -2,6 +2,7 @@
 
 #include "browser/issue_table_model.h"
 #include "store/program_texts.h"
+#include "widgets/form_builder.h"
 #include "widgets/guarded.h"
 
 #include <QAction>
@@ -54,8 +55,7 @@ GridSort::GridSort(QTableView& grid, IssueTableModel& model, widgets::FailureSin
     menu_->setObjectName(grid_.objectName() + QStringLiteral("_sortmenu"));
     auto* choices = new QActionGroup(menu_);
     const auto entry = [&](const char* name, std::optional<SortDirection> direction) {
-        QAction* action = menu_->addAction(QString());
-        action->setObjectName(QString::fromLatin1(name));
+        QAction* action = widgets::menuEntry(menu_, name, QString());
         action->setCheckable(true);
         choices->addAction(action);
         connect(action, &QAction::triggered, this, [this, direction] {

@@ -11,7 +11,7 @@
 #include "store/settings_file.h"
 #include "store/settings_keys.h"
 #include "translation/screen_bounded_layout.h"
-#include "translation/translation_manager.h"
+#include "translation/tlangmanager.h"
 #include "widgets/desktop_services.h"
 #include "widgets/failure_report.h"
 
@@ -48,9 +48,8 @@ Widget* named(Widget* widget, const char* name) {
 }  // namespace
 
 Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& settings,
-                         widgets::DesktopServices& services,
-                         translation::TranslationManager& translation, RepaintGrids repaintGrids,
-                         QWidget* parent)
+                         widgets::DesktopServices& services, translation::TLangManager& translation,
+                         RepaintGrids repaintGrids, QWidget* parent)
     : QDialog(parent),
       statusdb("statusdb"),
       programFolder_(store::withTrailingSeparator(programFolder)),

@@ -3,7 +3,7 @@
 #include "engine/table/dbf_table.h"
 #include "store/text_codec.h"
 // Included, not declared: the manager's name may stand for another class.
-#include "translation/translation_manager.h"
+#include "translation/tlangmanager.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -54,8 +54,8 @@ class Tsettingfrm : public QDialog {
 
     Tsettingfrm(const QString& programFolder, quorvel::store::SettingsFile& settings,
                 quorvel::widgets::DesktopServices& services,
-                quorvel::translation::TranslationManager& translation,
-                RepaintGrids repaintGrids = {}, QWidget* parent = nullptr);
+                quorvel::translation::TLangManager& translation, RepaintGrids repaintGrids = {},
+                QWidget* parent = nullptr);
     ~Tsettingfrm() override;
 
     // Loads the controls and opens the status table before the dialog shows;
@@ -128,7 +128,7 @@ class Tsettingfrm : public QDialog {
     QString programFolder_;
     quorvel::store::SettingsFile& settings_;
     quorvel::widgets::DesktopServices& services_;
-    quorvel::translation::TranslationManager& translation_;
+    quorvel::translation::TLangManager& translation_;
     RepaintGrids repaintGrids_;
     quorvel::store::TextCodec codec_;
     quorvel::settings::StatusPage* statusPage_ = nullptr;

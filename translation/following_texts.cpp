@@ -1,5 +1,7 @@
 #include "translation/following_texts.h"
 
+#include "widgets/form_builder.h"
+
 #include <QLabel>
 #include <QObject>
 #include <QStatusBar>
@@ -43,8 +45,7 @@ void refreshFollowingTexts(QWidget& window) {
 
 QLabel* addStatusMessage(QStatusBar& bar, const char* objectName,
                          const store::ProgramText& accessibleName) {
-    auto* label = new QLabel(&bar);
-    label->setObjectName(QString::fromLatin1(objectName));
+    auto* label = widgets::named(new QLabel(&bar), objectName);
     showFollowingLanguage(*label, "accessibleName", accessibleName);
     label->setTextFormat(Qt::PlainText);
     label->hide();

@@ -5,7 +5,7 @@
 #include "tests/support/recording_desktop_services.h"
 #include "tests/support/tab_walk.h"
 #include "translation/tlangcore.h"
-#include "translation/translation_manager.h"
+#include "translation/tlangmanager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +48,7 @@ class SettingsKeyboardTest : public QObject {
     std::unique_ptr<store::SettingsFile> settings_;
     std::unique_ptr<widgets::RecordingDesktopServices> services_;
     const translation::TLangCore langCore_{QString()};
-    std::unique_ptr<translation::TranslationManager> manager_;
+    std::unique_ptr<translation::TLangManager> manager_;
     std::unique_ptr<Tsettingfrm> dialog_;
 };
 
@@ -59,7 +59,7 @@ void SettingsKeyboardTest::init() {
                                         {{"New", "clRed"}, {"Open", ""}, {"Closed", "clGreen"}});
     settings_ = std::make_unique<store::SettingsFile>(folder_->path() + "/Quorvel.ini");
     services_ = std::make_unique<widgets::RecordingDesktopServices>();
-    manager_ = std::make_unique<translation::TranslationManager>();
+    manager_ = std::make_unique<translation::TLangManager>();
     dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_);
 }
 

@@ -4,7 +4,7 @@
 #include "tests/settings/status_tables_fixture.h"
 #include "tests/support/recording_desktop_services.h"
 #include "translation/tlangcore.h"
-#include "translation/translation_manager.h"
+#include "translation/tlangmanager.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -76,7 +76,7 @@ class StatusColoursTest : public QObject {
     std::unique_ptr<store::SettingsFile> settings_;
     std::unique_ptr<widgets::RecordingDesktopServices> services_;
     const translation::TLangCore langCore_{QString()};
-    std::unique_ptr<translation::TranslationManager> manager_;
+    std::unique_ptr<translation::TLangManager> manager_;
     std::unique_ptr<Tsettingfrm> dialog_;
 };
 
@@ -84,7 +84,7 @@ void StatusColoursTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     settings_ = std::make_unique<store::SettingsFile>(path("Quorvel.ini"));
     services_ = std::make_unique<widgets::RecordingDesktopServices>();
-    manager_ = std::make_unique<translation::TranslationManager>();
+    manager_ = std::make_unique<translation::TLangManager>();
     dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_);
 }
 

@@ -8,7 +8,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/recording_desktop_services.h"
 #include "translation/tlangcore.h"
-#include "translation/translation_manager.h"
+#include "translation/tlangmanager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,7 +114,7 @@ class TsettingfrmTest : public QObject {
     std::unique_ptr<widgets::RecordingDesktopServices> services_;
     // The program's one translation core, behind every manager.
     const translation::TLangCore langCore_{QString()};
-    std::unique_ptr<translation::TranslationManager> manager_;
+    std::unique_ptr<translation::TLangManager> manager_;
     std::unique_ptr<Tsettingfrm> dialog_;
     int repaints_ = 0;
 };
@@ -123,7 +123,7 @@ void TsettingfrmTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     settings_ = std::make_unique<store::SettingsFile>(path("Quorvel.ini"));
     services_ = std::make_unique<widgets::RecordingDesktopServices>();
-    manager_ = std::make_unique<translation::TranslationManager>();
+    manager_ = std::make_unique<translation::TLangManager>();
     repaints_ = 0;
     dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_,
                                             [this] { ++repaints_; });
