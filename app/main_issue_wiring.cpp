@@ -19,7 +19,8 @@ namespace quorvel::app {
 void wireMainIssueCommands(Tmainfrm& window, Tmainissuefrm& editor) {
     browser::IssueBrowser& browser = window.issueBrowser();
     editors::IssueEditorContext context = issueEditorContextOf(window);
-    context.productList = window.lb_projects;
+    browser::ProductList* products = &browser.productList();
+    context.selectedProduct = [products] { return products->selected(); };
     editor.setContext(context);
 
     auto commands = std::make_shared<editors::MainIssueCommands>(editor);
@@ -48,7 +49,6 @@ void wireMainIssueCommands(Tmainfrm& window, Tmainissuefrm& editor) {
     browser.setMainEditCommand(edit);
 
     // A product new to the list joins it once an issue of it is saved.
-    browser::ProductList* products = &browser.productList();
     QObject::connect(&editor, &Tmainissuefrm::productSaved, products,
                      [products](const QString& product) { products->addMissing({product}); });
 }

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class QListWidget;
 class QWidget;
 
 namespace quorvel::engine {
@@ -39,10 +38,10 @@ struct IssueEditorContext {
     widgets::DesktopServices* services = nullptr;
     QString programFolder;
     std::function<QString()> logOnName;
-    // The main window's product list (lb_projects), whose selected product
-    // a new main issue starts with, and the window its commands' boxes belong
-    // to.
-    QListWidget* productList = nullptr;
+    // The product selected in the main window's product list, which a new
+    // main issue starts with (an empty text when none is); unset, none is.
+    std::function<QString()> selectedProduct;
+    // The window the commands' boxes belong to.
     QWidget* window = nullptr;
     // The Delete question's sentences as the main window shows them
     // (translated); unset, they are the untranslated ones.

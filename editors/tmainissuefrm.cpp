@@ -27,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -314,15 +313,8 @@ bool Tmainissuefrm::prepareAdd() {
         return false;
     }
     const QDate today = quorvel::store::readSaveMoment(*context_.services).today;
-    QString product;
-    if (context_.productList != nullptr) {
-        const QList<QListWidgetItem*> selected = context_.productList->selectedItems();
-        if (!selected.isEmpty()) {
-            product = selected.first()->text();
-        }
-    }
     idfield->clear();
-    cb_product->setEditText(product);
+    cb_product->setEditText(context_.selectedProduct ? context_.selectedProduct() : QString());
     for (QComboBox* box : {cb_version, cb_component, cb_category, cb_priority, cb_severity,
                            cb_reportedby, cb_assigned, cb_available, cb_result, cb_status}) {
         box->setEditText(QString());

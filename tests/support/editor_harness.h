@@ -79,7 +79,7 @@ class EditorHarness {
         c.logOnName = [this] { return services.logOnName(); };
         c.maindb = &maindb;
         c.subdb = &subdb;
-        c.productList = &products;
+        c.selectedProduct = [this] { return productList.selected(); };
         return c;
     }
 
@@ -120,8 +120,8 @@ class EditorHarness {
     widgets::RecordingDesktopServices services;
     store::TextCodec codec;
     QListWidget products;
-    // The browser's hold on the list, which takes in the products of saved
-    // issues.
+    // The browser's hold on the list: it gives the selected product to Add
+    // and takes in the products of saved issues.
     browser::ProductList productList{products};
     engine::TDbfNtxTable maindb{"maindb"};
     engine::TDbfNtxTable subdb{"subdb"};
