@@ -2,8 +2,11 @@
 
 #include "engine/table/dbf_table.h"
 #include "settings/status_table_model.h"
+#include "store/latin.h"
 #include "store/program_texts.h"
 #include "widgets/desktop_services.h"
+#include "widgets/form_builder.h"
+#include "widgets/guarded.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -41,7 +44,7 @@ const ButtonDesign kButtons[RecordNavigator::kButtonCount] = {
 }  // namespace
 
 RecordNavigator::RecordNavigator(StatusTableModel& model, widgets::DesktopServices& services,
-                                 FailureHandler onFailure, QWidget* parent)
+                                 widgets::FailureSink onFailure, QWidget* parent)
     : QWidget(parent), model_(model), services_(services), onFailure_(std::move(onFailure)) {
     setObjectName(QStringLiteral("dbnavigator"));
     auto* layout = new QHBoxLayout(this);
@@ -49,8 +52,7 @@ RecordNavigator::RecordNavigator(StatusTableModel& model, widgets::DesktopServic
     layout->setSpacing(0);
     for (int i = 0; i < kButtonCount; ++i) {
         const ButtonDesign& design = kButtons[i];
-        auto* button = new QToolButton(this);
-        button->setObjectName(QLatin1String(design.name));
+        auto* button = widgets::named(new QToolButton(this), design.name);
         const QString themeIcon = QLatin1String(design.themeIcon);
         if (QIcon::hasThemeIcon(themeIcon)) {
             button->setIcon(QIcon::fromTheme(themeIcon));
@@ -59,8 +61,8 @@ RecordNavigator::RecordNavigator(StatusTableModel& model, widgets::DesktopServic
         } else {
             button->setIcon(style()->standardIcon(design.fallbackIcon));
         }
-        button->setToolTip(QString::fromLatin1(design.hint));
-        button->setAccessibleName(QString::fromLatin1(design.hint));
+        button->setToolTip(store::latin(design.hint));
+        button->setAccessibleName(store::latin(design.hint));
         button->setFocusPolicy(Qt::TabFocus);
         const auto which = static_cast<Button>(i);
         connect(button, &QToolButton::clicked, this, [this, which] { run(which); });
@@ -77,13 +79,7 @@ RecordNavigator::RecordNavigator(StatusTableModel& model, widgets::DesktopServic
 }
 
 void RecordNavigator::run(Button which) {
-    try {
-        execute(which);
-    } catch (const std::exception& failure) {
-        if (onFailure_) {
-            onFailure_(failure);
-        }
-    }
+    widgets::guarded(onFailure_, [this, which] { execute(which); });
     updateButtons();
 }
 

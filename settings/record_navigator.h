@@ -1,10 +1,10 @@
 #pragma once
 
+#include "widgets/failure_sink.h"
+
 #include <QWidget>
 
 #include <array>
-#include <exception>
-#include <functional>
 
 class QToolButton;
 
@@ -28,10 +28,8 @@ class RecordNavigator : public QWidget {
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
     static constexpr int kButtonCount = Refresh + 1;
 
-    using FailureHandler = std::function<void(const std::exception&)>;
-
     RecordNavigator(StatusTableModel& model, widgets::DesktopServices& services,
-                    FailureHandler onFailure, QWidget* parent = nullptr);
+                    widgets::FailureSink onFailure, QWidget* parent = nullptr);
 
     QToolButton* button(Button which) const { return buttons_[which]; }
     // Carries out the button's command, as a click does.
@@ -44,7 +42,7 @@ class RecordNavigator : public QWidget {
 
     StatusTableModel& model_;
     widgets::DesktopServices& services_;
-    FailureHandler onFailure_;
+    widgets::FailureSink onFailure_;
     std::array<QToolButton*, kButtonCount> buttons_{};
 };
 

@@ -9,8 +9,8 @@
 
 namespace quorvel::settings {
 
-StatusGridLink::StatusGridLink(QTableView& view, StatusTableModel& model, FailureHandler onFailure,
-                               QObject* parent)
+StatusGridLink::StatusGridLink(QTableView& view, StatusTableModel& model,
+                               widgets::FailureSink onFailure, QObject* parent)
     : QObject(parent), view_(view), model_(model), onFailure_(std::move(onFailure)) {
     view_.setModel(&model_);
     connect(&model_, &StatusTableModel::currentRowChanged, this, &StatusGridLink::showTableRow);

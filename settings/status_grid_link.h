@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "widgets/failure_sink.h"
 
-#include <exception>
-#include <functional>
+#include <QObject>
 
 class QTableView;
 
@@ -19,10 +18,8 @@ class StatusTableModel;
 class StatusGridLink : public QObject {
     Q_OBJECT
   public:
-    using FailureHandler = std::function<void(const std::exception&)>;
-
     // Sets the model on the view and keeps the two in step while both live.
-    StatusGridLink(QTableView& view, StatusTableModel& model, FailureHandler onFailure,
+    StatusGridLink(QTableView& view, StatusTableModel& model, widgets::FailureSink onFailure,
                    QObject* parent = nullptr);
 
   private:
@@ -31,7 +28,7 @@ class StatusGridLink : public QObject {
 
     QTableView& view_;
     StatusTableModel& model_;
-    FailureHandler onFailure_;
+    widgets::FailureSink onFailure_;
     bool following_ = false;
 };
 

@@ -16,6 +16,8 @@
 #include "store/settings_keys.h"
 #include "translation/column_titles.h"
 #include "widgets/desktop_services.h"
+#include "widgets/form_builder.h"
+#include "widgets/guarded.h"
 
 #include <QAbstractItemDelegate>
 #include <QFile>
@@ -39,7 +41,8 @@ constexpr int kColourField = store::status_table::COLOR;
 }  // namespace
 
 StatusPage::StatusPage(engine::TDbfNtxTable& table, store::SettingsFile& settings,
-                       widgets::DesktopServices& services, FailureHandler report, QWidget* parent)
+                       widgets::DesktopServices& services, widgets::FailureSink report,
+                       QWidget* parent)
     : QWidget(parent),
       table_(table),
       settings_(settings),
@@ -50,8 +53,7 @@ StatusPage::StatusPage(engine::TDbfNtxTable& table, store::SettingsFile& setting
     model_->setFailureHandler(report_);
 
     navigator_ = new RecordNavigator(*model_, services_, report_, this);
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("statusgrid"));
+    grid_ = widgets::named(new QTableView(this), "statusgrid");
     grid_->setAccessibleName(QStringLiteral("Status"));
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     // The arrow keys move between the cells; Tab goes on to the next control,
@@ -87,13 +89,13 @@ StatusPage::~StatusPage() {
 }
 
 void StatusPage::buildMenu() {
-    menu_ = new QMenu(this);
-    menu_->setObjectName(QStringLiteral("statuspopup"));
-    colourCommand_ = menu_->addAction(QStringLiteral("Open color scheme for selection"));
-    colourCommand_->setObjectName(QStringLiteral("Opencolorschemeforselection1"));
-    menu_->addSeparator()->setObjectName(QStringLiteral("N1"));
-    closedCommand_ = menu_->addAction(QStringLiteral("Make this status as default CLOSED status"));
-    closedCommand_->setObjectName(QStringLiteral("MakethisstatusasdefaultCLOSEDstatus1"));
+    menu_ = widgets::named(new QMenu(this), "statuspopup");
+    colourCommand_ = widgets::menuEntry(menu_, "Opencolorschemeforselection1",
+                                        QStringLiteral("Open color scheme for selection"));
+    widgets::menuSeparator(menu_, "N1");
+    closedCommand_ =
+        widgets::menuEntry(menu_, "MakethisstatusasdefaultCLOSEDstatus1",
+                           QStringLiteral("Make this status as default CLOSED status"));
     // Checked when the menu opens, and kept in step with the table, so that
     // the commands are never offered on an empty or closed table.
     connect(menu_, &QMenu::aboutToShow, this, &StatusPage::updateMenu);
@@ -101,9 +103,9 @@ void StatusPage::buildMenu() {
     connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &StatusPage::updateMenu);
     connect(model_.get(), &QAbstractItemModel::rowsRemoved, this, &StatusPage::updateMenu);
     connect(colourCommand_, &QAction::triggered, this,
-            [this] { guarded([this] { chooseColour(); }); });
+            [this] { widgets::guarded(report_, [this] { chooseColour(); }); });
     connect(closedCommand_, &QAction::triggered, this,
-            [this] { guarded([this] { makeClosed(); }); });
+            [this] { widgets::guarded(report_, [this] { makeClosed(); }); });
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menu_->popup(grid_->viewport()->mapToGlobal(at)); });
     updateMenu();
@@ -225,14 +227,6 @@ void StatusPage::makeClosed() {
 
 QString StatusPage::statusText(int field) const {
     return codec_.decode(table_.GetEditText(field));
-}
-
-void StatusPage::guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& failure) {
-        report_(failure);
-    }
 }
 
 }  // namespace quorvel::settings

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "store/text_codec.h"
+#include "widgets/failure_sink.h"
 
 #include <QStringList>
 #include <QWidget>
 
-#include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -39,11 +38,9 @@ class StatusTableModel;
 class StatusPage : public QWidget {
     Q_OBJECT
   public:
-    using FailureHandler = std::function<void(const std::exception&)>;
-
     // `report` tells the user of a failure of a command of the page.
     StatusPage(engine::TDbfNtxTable& table, store::SettingsFile& settings,
-               widgets::DesktopServices& services, FailureHandler report,
+               widgets::DesktopServices& services, widgets::FailureSink report,
                QWidget* parent = nullptr);
     ~StatusPage() override;
 
@@ -79,13 +76,11 @@ class StatusPage : public QWidget {
     void makeClosed();
     void commitGridEditor();
     QString statusText(int field) const;
-    // Runs a command of the page; a failure is reported, never passed on.
-    void guarded(const std::function<void()>& command);
 
     engine::TDbfNtxTable& table_;
     store::SettingsFile& settings_;
     widgets::DesktopServices& services_;
-    FailureHandler report_;
+    widgets::FailureSink report_;
     store::TextCodec codec_;
     std::unique_ptr<StatusTableModel> model_;
     RecordNavigator* navigator_ = nullptr;

@@ -3,13 +3,13 @@
 #include "browser/cursor_table_model.h"
 #include "engine/table/table_observer.h"
 #include "store/text_codec.h"
+#include "widgets/failure_sink.h"
 
 #include <QHash>
 #include <QStringList>
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,8 +36,6 @@ namespace quorvel::settings {
 class StatusTableModel : public browser::CursorTableModel, private engine::TableObserver {
     Q_OBJECT
   public:
-    using FailureHandler = std::function<void(const std::exception&)>;
-
     // Shown in the row indicator column for the record being added (the
     // current record has the mark of every such grid).
     static constexpr QChar kNewRowMarker{u'*'};
@@ -48,7 +46,7 @@ class StatusTableModel : public browser::CursorTableModel, private engine::Table
     engine::TDbfTable& table() const { return table_; }
     void setCodec(const store::TextCodec& codec);
     const store::TextCodec& codec() const { return codec_; }
-    void setFailureHandler(FailureHandler handler) { onFailure_ = std::move(handler); }
+    void setFailureHandler(widgets::FailureSink handler) { onFailure_ = std::move(handler); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -96,7 +94,7 @@ class StatusTableModel : public browser::CursorTableModel, private engine::Table
 
     engine::TDbfTable& table_;
     store::TextCodec codec_;
-    FailureHandler onFailure_;
+    widgets::FailureSink onFailure_;
     std::vector<std::uint32_t> rows_;
     QStringList titles_;
     // Titles given by setHeaderData, by column.

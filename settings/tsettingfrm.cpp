@@ -6,6 +6,7 @@
 #include "settings/status_page.h"
 #include "store/code_page_choice.h"
 #include "store/issue_schema.h"
+#include "store/latin.h"
 #include "store/list_file.h"
 #include "store/program_folder.h"
 #include "store/settings_file.h"
@@ -14,6 +15,8 @@
 #include "translation/tlangmanager.h"
 #include "widgets/desktop_services.h"
 #include "widgets/failure_report.h"
+#include "widgets/form_builder.h"
+#include "widgets/guarded.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -28,24 +31,12 @@
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 using namespace quorvel;
 namespace keys = quorvel::store::keys;
 
-namespace {
-
-QString latin(const char* text) {
-    return QString::fromLatin1(text);
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-}  // namespace
+using store::latin;
+using widgets::named;
 
 Tsettingfrm::Tsettingfrm(const QString& programFolder, store::SettingsFile& settings,
                          widgets::DesktopServices& services, translation::TLangManager& translation,
@@ -100,8 +91,10 @@ Tsettingfrm::~Tsettingfrm() {
 }
 
 void Tsettingfrm::buildStatusPage() {
-    statusPage_ = new settings::StatusPage(
-        statusdb, settings_, services_, [this](const std::exception& failure) { report(failure); });
+    statusPage_ = new settings::StatusPage(statusdb, settings_, services_,
+                                           [this](const std::exception& failure) {
+                                               widgets::reportFailure(services_, this, failure);
+                                           });
     set_tabs->addTab(statusPage_, QStringLiteral("Status"));
     set_status = statusPage_;
     dbnavigator = statusPage_->navigator();
@@ -129,8 +122,9 @@ void Tsettingfrm::buildListFilesPage() {
     for (const auto& [button, file] : files) {
         button->setAutoDefault(false);
         const char* fileName = file;
-        connect(button, &QPushButton::clicked, this,
-                [this, fileName] { guarded([this, fileName] { openListFile(fileName); }); });
+        connect(button, &QPushButton::clicked, this, [this, fileName] {
+            widgets::guarded(services_, this, [this, fileName] { openListFile(fileName); });
+        });
         layout->addWidget(button);
     }
     layout->addStretch(1);
@@ -149,13 +143,15 @@ void Tsettingfrm::buildDatabasePage() {
     idflag = named(new QLineEdit(TabSheet2), "idflag");
     idflaglbl->setBuddy(idflag);
     idflag->setAccessibleName(idflaglbl->text());
-    connect(dbopen, &QCheckBox::clicked, this,
-            [this](bool checked) { guarded([this, checked] { storeDatabaseOption(checked); }); });
+    connect(dbopen, &QCheckBox::clicked, this, [this](bool checked) {
+        widgets::guarded(services_, this, [this, checked] { storeDatabaseOption(checked); });
+    });
     // Taken at the next opening of a database (docs/sharing.md).
     dbshared = named(new QCheckBox(QStringLiteral("Share databases with other users"), TabSheet2),
                      "dbshared");
-    connect(dbshared, &QCheckBox::clicked, this,
-            [this](bool checked) { guarded([this, checked] { storeSharingOption(checked); }); });
+    connect(dbshared, &QCheckBox::clicked, this, [this](bool checked) {
+        widgets::guarded(services_, this, [this, checked] { storeSharingOption(checked); });
+    });
 
     auto* layout = new QVBoxLayout(TabSheet2);
     layout->addWidget(dbopen);
@@ -189,16 +185,17 @@ void Tsettingfrm::setVisible(bool visible) {
     QDialog::setVisible(visible);
     if (!visible) {
         // Every way of closing the dialog ends here; a pending edit is dropped.
-        guarded([this] { statusdb.Close(); });
+        widgets::guarded(services_, this, [this] { statusdb.Close(); });
     }
 }
 
 void Tsettingfrm::loadForShow() {
-    guarded([this] { codec_ = store::codePageOfSettings(settings_).codec; });
+    widgets::guarded(services_, this,
+                     [this] { codec_ = store::codePageOfSettings(settings_).codec; });
     statusPage_->setCodec(codec_);
     idflag->setText(settings_.readString(latin(keys::kSettings), latin(keys::kIDFlag),
                                          latin(keys::kIDFlagDefault)));
-    guarded([this] { statusPage_->openTable(programFolder_); });
+    widgets::guarded(services_, this, [this] { statusPage_->openTable(programFolder_); });
     dbopen->setChecked(
         settings_.readBool(latin(keys::kDatabase), latin(keys::kDBOpen), keys::kDBOpenDefault));
     dbshared->setChecked(
@@ -229,13 +226,9 @@ void Tsettingfrm::accept() {
     if (statusPage_->refusesTypedColour()) {
         return;
     }
-    try {
-        applyChoices();
-    } catch (const std::exception& failure) {
-        report(failure);
-        return;
+    if (widgets::guarded(services_, this, [this] { applyChoices(); })) {
+        QDialog::accept();
     }
-    QDialog::accept();
 }
 
 void Tsettingfrm::applyChoices() {
@@ -325,19 +318,5 @@ void Tsettingfrm::storeSharingOption(bool checked) {
         dbshared->setChecked(
             settings_.readBool(latin(keys::kDatabase), latin(keys::kShared), keys::kSharedDefault));
         throw;
-    }
-}
-
-// ---- helpers ----------------------------------------------------------------------
-
-void Tsettingfrm::report(const std::exception& failure) {
-    widgets::reportFailure(services_, this, failure);
-}
-
-void Tsettingfrm::guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& failure) {
-        report(failure);
     }
 }

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 
 class QAction;
@@ -120,10 +119,6 @@ class Tsettingfrm : public QDialog {
     void openListFile(const char* fileName);
     void storeDatabaseOption(bool checked);
     void storeSharingOption(bool checked);
-
-    void report(const std::exception& failure);
-    // Runs a command of the dialog; a failure is reported, never passed on.
-    void guarded(const std::function<void()>& command);
 
     QString programFolder_;
     quorvel::store::SettingsFile& settings_;
