@@ -137,10 +137,8 @@ void Tsettingfrm::buildDatabasePage() {
         new QCheckBox(QStringLiteral("Automatic opening of the last used database"), TabSheet2),
         "dbopen");
     idflaglbl =
-        named(new QLabel(QStringLiteral("Issue identification flag"), TabSheet2), "idflaglbl");
-    // Captions may come from a language file: shown as written, never as markup.
-    idflaglbl->setTextFormat(Qt::PlainText);
-    idflag = named(new QLineEdit(TabSheet2), "idflag");
+        widgets::caption("idflaglbl", QStringLiteral("Issue identification flag"), TabSheet2);
+    idflag = widgets::textBox("idflag", 0, TabSheet2);
     idflaglbl->setBuddy(idflag);
     idflag->setAccessibleName(idflaglbl->text());
     connect(dbopen, &QCheckBox::clicked, this, [this](bool checked) {
@@ -165,8 +163,7 @@ void Tsettingfrm::buildDatabasePage() {
 void Tsettingfrm::buildLanguagePage() {
     langtab = named(new QWidget, "langtab");
     set_tabs->addTab(langtab, QStringLiteral("Language"));
-    lnglabel = named(new QLabel(QStringLiteral("Available languages"), langtab), "lnglabel");
-    lnglabel->setTextFormat(Qt::PlainText);
+    lnglabel = widgets::caption("lnglabel", QStringLiteral("Available languages"), langtab);
     langlist = named(new QListWidget(langtab), "langlist");
     langlist->setSelectionMode(QAbstractItemView::SingleSelection);
     lnglabel->setBuddy(langlist);
