@@ -259,7 +259,7 @@ constexpr Row kKnownRows[] = {
     {.name = "Alignment", .access = &setAlignment, .has = &isAny<QLabel, QLineEdit>},
 };
 
-// --- properties the program's classes declare ---------------------------------
+// --- properties the object's own classes declare ---------------------------
 
 std::optional<PropertyKind> kindOf(const QMetaProperty& property) {
     if (property.isEnumType()) {
