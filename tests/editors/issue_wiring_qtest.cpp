@@ -5,7 +5,7 @@
 #include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "tests/browser/issue_tables_fixture.h"
-#include "tests/support/recording_desktop_services.h"
+#include "tests/support/program_windows_harness.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,12 +14,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace quorvel;
@@ -108,9 +108,7 @@ class IssueWiringTest : public QObject {
     // Clicks a main issue, then the first of its sub-issues on the sub side.
     void selectIssue(Side side, int mainRow);
 
-    QTemporaryDir dir_;
-    widgets::RecordingDesktopServices services_;
-    app::ApplicationWindows windows_;
+    std::unique_ptr<editors::testing::ProgramWindowsHarness> h_;
     bool editorSeen_ = false;
 };
 
@@ -121,23 +119,16 @@ void IssueWiringTest::sides() {
 }
 
 void IssueWiringTest::init() {
-    const QString folder = dir_.path() + "/";
     using browser::testing::mainIssue;
     using browser::testing::subIssue;
-    browser::testing::writeMainTable(folder + "Maindb.dbf",
-                                     {mainIssue("m1", "Quorvel"), mainIssue("m2", "Other")});
-    browser::testing::writeSubTable(folder + "Subdb.dbf",
-                                    {subIssue("m1", "s11"), subIssue("m2", "s21")});
-    services_.setNow(QDateTime(QDate(2025, 3, 9), QTime(14, 5, 9)));
-    windows_ = app::createApplicationWindows(folder, services_);
-    windows_.mainfrm->setLogOnName("alice");
-    windows_.mainfrm->issueBrowser().reopenDatabase(folder + "Maindb.dbf");
+    h_ = std::make_unique<editors::testing::ProgramWindowsHarness>(
+        std::vector<browser::testing::Record>{mainIssue("m1", "Quorvel"), mainIssue("m2", "Other")},
+        std::vector<browser::testing::Record>{subIssue("m1", "s11"), subIssue("m2", "s21")});
     editorSeen_ = false;
 }
 
 void IssueWiringTest::cleanup() {
-    windows_ = app::ApplicationWindows();
-    services_.clearCalls();
+    h_.reset();
 }
 
 void IssueWiringTest::withEditor(Side side, const std::function<void()>& command,
@@ -160,24 +151,24 @@ void IssueWiringTest::withEditor(Side side, const std::function<void()>& command
 }
 
 void IssueWiringTest::clickMainRow(int row) {
-    QTableView* grid = windows_.mainfrm->maingrid;
+    QTableView* grid = h_->windows.mainfrm->maingrid;
     grid->setCurrentIndex(grid->model()->index(row, 0));
-    windows_.mainfrm->issueBrowser().mainCellClick();
+    h_->windows.mainfrm->issueBrowser().mainCellClick();
 }
 
 void IssueWiringTest::selectIssue(Side side, int mainRow) {
     clickMainRow(mainRow);
     if (side == SubSide) {
-        QTableView* grid = windows_.mainfrm->subgrid;
+        QTableView* grid = h_->windows.mainfrm->subgrid;
         QCOMPARE(grid->model()->rowCount(), 1);
         grid->setCurrentIndex(grid->model()->index(0, 0));
-        windows_.mainfrm->issueBrowser().subCellClick();
+        h_->windows.mainfrm->issueBrowser().subCellClick();
     }
 }
 
 void IssueWiringTest::addButtonAddsAnIssue() {
     QFETCH(int, side);
-    Tmainfrm& window = *windows_.mainfrm;
+    Tmainfrm& window = *h_->windows.mainfrm;
     const GridCommands commands = commandsOf(window, Side(side));
     if (side == MainSide) {
         QCOMPARE(window.lb_projects->count(), 2);
@@ -186,7 +177,7 @@ void IssueWiringTest::addButtonAddsAnIssue() {
         clickMainRow(0);
         // The main-issue editor's mode is its own: an edit prepared there
         // does not make the sub-issue an edit.
-        QVERIFY(windows_.mainissuefrm->prepareEdit());
+        QVERIFY(h_->windows.mainissuefrm->prepareEdit());
     }
     QVERIFY(commands.add->isEnabled());
     withEditor(
@@ -212,7 +203,8 @@ void IssueWiringTest::addButtonAddsAnIssue() {
     std::string record;
     QVERIFY(table.ReadRecordBytes(3, record));
     QCOMPARE(table.FieldTextOf(record, commands.subject), std::string("Added from the button"));
-    QCOMPARE(table.FieldTextOf(record, commands.createdBy), std::string("alice"));
+    QCOMPARE(table.FieldTextOf(record, commands.createdBy),
+             std::string(editors::testing::kLogOnName));
     QCOMPARE(table.FieldTextOf(record, commands.modifiedBy), std::string());
     if (side == MainSide) {
         QCOMPARE(table.FieldTextOf(record, commands.issueId), std::string("m3140509"));
@@ -222,7 +214,7 @@ void IssueWiringTest::addButtonAddsAnIssue() {
         // Linked to the clicked main issue, and shown in the sub grid.
         QCOMPARE(table.FieldTextOf(record, commands.issueId), std::string("m1"));
         QCOMPARE(window.subgrid->model()->rowCount(), 2);
-        QCOMPARE(windows_.mainissuefrm->mode(), store::EditorMode::Edit);
+        QCOMPARE(h_->windows.mainissuefrm->mode(), store::EditorMode::Edit);
     }
 
     // The menu entry does the same.
@@ -234,7 +226,7 @@ void IssueWiringTest::addButtonAddsAnIssue() {
 
 void IssueWiringTest::doubleClickMenuAndButtonEditTheCurrentIssue() {
     QFETCH(int, side);
-    Tmainfrm& window = *windows_.mainfrm;
+    Tmainfrm& window = *h_->windows.mainfrm;
     const GridCommands commands = commandsOf(window, Side(side));
     selectIssue(Side(side), 1);
     browser::IssueBrowser& browser = window.issueBrowser();
@@ -254,7 +246,7 @@ void IssueWiringTest::doubleClickMenuAndButtonEditTheCurrentIssue() {
     QCOMPARE(table.RecordCount(), 2u);
     QCOMPARE(table.RecNo(), 2);
     QCOMPARE(table.GetEditText(commands.subject), std::string("Edited by double click"));
-    QCOMPARE(table.GetEditText(commands.modifiedBy), std::string("alice"));
+    QCOMPARE(table.GetEditText(commands.modifiedBy), std::string(editors::testing::kLogOnName));
 
     for (const std::function<void()>& edit :
          {std::function<void()>([&] { commands.editEntry->trigger(); }),
@@ -271,17 +263,17 @@ void IssueWiringTest::doubleClickMenuAndButtonEditTheCurrentIssue() {
 
 void IssueWiringTest::deleteAsksFirstAndARefusalIsShown() {
     QFETCH(int, side);
-    Tmainfrm& window = *windows_.mainfrm;
+    Tmainfrm& window = *h_->windows.mainfrm;
     const GridCommands commands = commandsOf(window, Side(side));
     selectIssue(Side(side), 0);
     const int rows = commands.grid->model()->rowCount();
     commands.remove->click();  // answered No
-    QCOMPARE(services_.callsNamed("confirm").size(), 1);
+    QCOMPARE(h_->services.callsNamed("confirm").size(), 1);
     QCOMPARE(commands.grid->model()->rowCount(), rows);
 
-    services_.queueConfirmation(true);
+    h_->services.queueConfirmation(true);
     commands.deleteEntry->trigger();
-    QCOMPARE(services_.callsNamed("confirm").size(), 2);
+    QCOMPARE(h_->services.callsNamed("confirm").size(), 2);
     QCOMPARE(commands.grid->model()->rowCount(), rows - 1);
     QVERIFY(!commands.table->IsRecordVisible(1));
     if (side == MainSide) {
@@ -290,17 +282,17 @@ void IssueWiringTest::deleteAsksFirstAndARefusalIsShown() {
         QCOMPARE(subdb.RecordCount(), 2u);
         QVERIFY(subdb.IsRecordVisible(1));
     }
-    QVERIFY(services_.callsNamed("showError").isEmpty());
+    QVERIFY(h_->services.callsNamed("showError").isEmpty());
 
     for (int left = commands.grid->model()->rowCount(); left > 0; --left) {
-        services_.queueConfirmation(true);
+        h_->services.queueConfirmation(true);
         commands.remove->click();
         QCOMPARE(commands.grid->model()->rowCount(), left - 1);
     }
     // Nothing left to delete: the table refuses after the question, in a box.
-    services_.queueConfirmation(true);
+    h_->services.queueConfirmation(true);
     commands.deleteEntry->trigger();
-    const auto errors = services_.callsNamed("showError");
+    const auto errors = h_->services.callsNamed("showError");
     QCOMPARE(errors.size(), 1);
     const QString expected = QString::fromStdString("EDatabaseError: " + commands.tableName + ": ");
     QVERIFY2(errors.first().arguments.at(1).startsWith(expected),

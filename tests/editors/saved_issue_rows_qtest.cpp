@@ -9,7 +9,7 @@
 #include "editors/tsubissuefrm.h"
 #include "store/issue_schema.h"
 #include "tests/browser/issue_tables_fixture.h"
-#include "tests/support/recording_desktop_services.h"
+#include "tests/support/program_windows_harness.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,12 +18,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 using namespace quorvel;
 namespace mt = store::main_table;
@@ -54,30 +54,21 @@ class SavedIssueRowsTest : public QObject {
     void okChangesOnlyTheRowOfTheIssueWritten();
 
   private:
-    QTemporaryDir dir_;
-    widgets::RecordingDesktopServices services_;
-    app::ApplicationWindows windows_;
+    std::unique_ptr<editors::testing::ProgramWindowsHarness> h_;
 };
 
 void SavedIssueRowsTest::init() {
-    const QString folder = dir_.path() + "/";
     using browser::testing::mainIssue;
     using browser::testing::subIssue;
-    browser::testing::writeMainTable(
-        folder + "Maindb.dbf",
-        {mainIssue("m1", "Quorvel"), mainIssue("m2", "Other"), mainIssue("m3", "Quorvel")});
-    browser::testing::writeSubTable(
-        folder + "Subdb.dbf",
-        {subIssue("m1", "s11"), subIssue("m2", "s21"), subIssue("m1", "s12")});
-    services_.setNow(QDateTime(QDate(2025, 3, 9), QTime(14, 5, 9)));
-    windows_ = app::createApplicationWindows(folder, services_);
-    windows_.mainfrm->setLogOnName("alice");
-    windows_.mainfrm->issueBrowser().reopenDatabase(folder + "Maindb.dbf");
+    h_ = std::make_unique<editors::testing::ProgramWindowsHarness>(
+        std::vector<browser::testing::Record>{mainIssue("m1", "Quorvel"), mainIssue("m2", "Other"),
+                                              mainIssue("m3", "Quorvel")},
+        std::vector<browser::testing::Record>{subIssue("m1", "s11"), subIssue("m2", "s21"),
+                                              subIssue("m1", "s12")});
 }
 
 void SavedIssueRowsTest::cleanup() {
-    windows_ = app::ApplicationWindows();
-    services_.clearCalls();
+    h_.reset();
 }
 
 void SavedIssueRowsTest::okChangesOnlyTheRowOfTheIssueWritten_data() {
@@ -94,7 +85,7 @@ void SavedIssueRowsTest::okChangesOnlyTheRowOfTheIssueWritten_data() {
 
 void SavedIssueRowsTest::okChangesOnlyTheRowOfTheIssueWritten() {
     QFETCH(SavedCase, saved);
-    Tmainfrm& window = *windows_.mainfrm;
+    Tmainfrm& window = *h_->windows.mainfrm;
     browser::IssueBrowser& browser = window.issueBrowser();
     // The product list is in table order of first appearance: Quorvel, Other.
     window.lb_projects->item(0)->setSelected(true);

@@ -31,11 +31,13 @@ namespace quorvel::editors::testing {
 
 using browser::testing::Record;
 
-// The clock every test starts with: 9 March 2025, 14:05:09; the user is
-// "carol".
+// The clock every test starts with: 9 March 2025, 14:05:09.
 inline QDateTime fixedNow() {
     return QDateTime(QDate(2025, 3, 9), QTime(14, 5, 9, 250));
 }
+
+// The user every test starts with.
+inline constexpr char kLogOnName[] = "carol";
 
 // A day as the fixture tables write dates.
 inline std::string dateText(const QDate& date) {
@@ -48,7 +50,7 @@ class EditorHarness {
         QDir().mkpath(folder + "attachments");
         settings = std::make_unique<store::SettingsFile>(folder + "Quorvel.ini");
         services.setNow(fixedNow());
-        services.setLogOnName("carol");
+        services.setLogOnName(QString::fromLatin1(kLogOnName));
     }
 
     // Writes both tables and opens them.
