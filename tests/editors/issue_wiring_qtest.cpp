@@ -124,6 +124,7 @@ void IssueWiringTest::init() {
     h_ = std::make_unique<editors::testing::ProgramWindowsHarness>(
         std::vector<browser::testing::Record>{mainIssue("m1", "Quorvel"), mainIssue("m2", "Other")},
         std::vector<browser::testing::Record>{subIssue("m1", "s11"), subIssue("m2", "s21")});
+    h_->openDatabase();
     editorSeen_ = false;
 }
 

@@ -65,6 +65,7 @@ void SavedIssueRowsTest::init() {
                                               mainIssue("m3", "Quorvel")},
         std::vector<browser::testing::Record>{subIssue("m1", "s11"), subIssue("m2", "s21"),
                                               subIssue("m1", "s12")});
+    h_->openDatabase();
 }
 
 void SavedIssueRowsTest::cleanup() {

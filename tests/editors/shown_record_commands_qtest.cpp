@@ -10,7 +10,7 @@
 #include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "tests/browser/issue_tables_fixture.h"
-#include "tests/support/recording_desktop_services.h"
+#include "tests/support/program_windows_harness.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,13 +18,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include <functional>
+#include <memory>
 
 using namespace quorvel;
 namespace mt = store::main_table;
@@ -65,34 +65,29 @@ class ShownRecordCommandsTest : public QObject {
                     const std::function<void(QDialog&)>& inEditor);
     QString markedIssue() const;
 
-    QTemporaryDir dir_;
-    widgets::RecordingDesktopServices services_;
-    app::ApplicationWindows windows_;
+    std::unique_ptr<editors::testing::ProgramWindowsHarness> h_;
     bool editorSeen_ = false;
 };
 
 void ShownRecordCommandsTest::init() {
     using browser::testing::mainIssue;
     using browser::testing::subIssue;
-    const QString folder = dir_.path() + "/";
-    browser::testing::writeMainTable(
-        folder + "Maindb.dbf", {mainIssue("m1", "Editor"), mainIssue("m2", "Viewer"),
-                                mainIssue("m3", "Editor"), mainIssue("m4", "Viewer", "Closed"),
-                                mainIssue("m5", "Editor", "Closed"), mainIssue("m6", "Viewer")});
-    browser::testing::writeSubTable(
-        folder + "Subdb.dbf", {subIssue("m3", "s31"), subIssue("m2", "s21"), subIssue("m3", "s32"),
-                               subIssue("m3", "s33")});
-    windows_ = app::createApplicationWindows(folder, services_);
-    windows_.mainfrm->resize(1000, 800);
-    windows_.mainfrm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(windows_.mainfrm.get()));
-    windows_.mainfrm->issueBrowser().reopenDatabase(folder + "Maindb.dbf");
+    h_ = std::make_unique<editors::testing::ProgramWindowsHarness>(
+        std::vector<browser::testing::Record>{
+            mainIssue("m1", "Editor"), mainIssue("m2", "Viewer"), mainIssue("m3", "Editor"),
+            mainIssue("m4", "Viewer", "Closed"), mainIssue("m5", "Editor", "Closed"),
+            mainIssue("m6", "Viewer")},
+        std::vector<browser::testing::Record>{subIssue("m3", "s31"), subIssue("m2", "s21"),
+                                              subIssue("m3", "s32"), subIssue("m3", "s33")});
+    h_->window().resize(1000, 800);
+    h_->window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&h_->window()));
+    h_->openDatabase();
     editorSeen_ = false;
 }
 
 void ShownRecordCommandsTest::cleanup() {
-    windows_ = app::ApplicationWindows();
-    services_.clearCalls();
+    h_.reset();
 }
 
 void ShownRecordCommandsTest::withEditor(const std::function<void()>& command,
@@ -110,7 +105,7 @@ void ShownRecordCommandsTest::withEditor(const std::function<void()>& command,
 }
 
 QString ShownRecordCommandsTest::markedIssue() const {
-    browser::IssueBrowser& browser = windows_.mainfrm->issueBrowser();
+    browser::IssueBrowser& browser = h_->windows.mainfrm->issueBrowser();
     const int row = browser.mainModel().currentRow();
     return browser.mainModel().index(row, mt::ISSUEID).data().toString();
 }
@@ -132,7 +127,7 @@ void ShownRecordCommandsTest::commandsActOnTheRecordShown() {
     QFETCH(Move, move);
     QFETCH(int, argument);
     QFETCH(QString, expected);
-    Tmainfrm& window = *windows_.mainfrm;
+    Tmainfrm& window = *h_->windows.mainfrm;
     browser::IssueBrowser& browser = window.issueBrowser();
     QTableView* grid = window.maingrid;
     grid->setCurrentIndex(grid->model()->index(0, 0));
@@ -168,7 +163,7 @@ void ShownRecordCommandsTest::commandsActOnTheRecordShown() {
             QCOMPARE(window.lb_projects->currentItem()->text(), QString("Viewer"));
             break;
         case Move::DeleteRecord:
-            services_.queueConfirmation(true);
+            h_->services.queueConfirmation(true);
             window.main_btn_delete->click();
             break;
     }
@@ -203,11 +198,11 @@ void ShownRecordCommandsTest::commandsActOnTheRecordShown() {
 
     // Delete names it, with what becomes of its sub-issues, No the default,
     // and on Yes deletes it and nothing else.
-    services_.clearCalls();
+    h_->services.clearCalls();
     const int rows = grid->model()->rowCount();
-    services_.queueConfirmation(true);
+    h_->services.queueConfirmation(true);
     window.main_btn_delete->click();
-    const QList<widgets::DesktopCall> asked = services_.callsNamed("confirm");
+    const QList<widgets::DesktopCall> asked = h_->services.callsNamed("confirm");
     QCOMPARE(asked.size(), 1);
     const int subs = subIssuesOf(shown);
     const QString fate =
@@ -220,7 +215,7 @@ void ShownRecordCommandsTest::commandsActOnTheRecordShown() {
                           "No"}));
     QCOMPARE(grid->model()->rowCount(), rows - 1);
     QVERIFY(!issuesIn(*grid).contains(shown));
-    QVERIFY(services_.callsNamed("showError").isEmpty());
+    QVERIFY(h_->services.callsNamed("showError").isEmpty());
 }
 
 QTEST_MAIN(ShownRecordCommandsTest)

@@ -19,8 +19,8 @@ namespace quorvel::editors::testing {
 
 class ProgramWindowsHarness {
   public:
-    // Writes both tables into the program folder, makes the windows and opens
-    // the database.
+    // Writes both tables into the program folder and makes the windows; the
+    // database is not open yet.
     ProgramWindowsHarness(const std::vector<Record>& mainRecords,
                           const std::vector<Record>& subRecords)
         : folder(dir_.path() + "/") {
@@ -29,7 +29,6 @@ class ProgramWindowsHarness {
         services.setNow(fixedNow());
         windows = app::createApplicationWindows(folder, services);
         windows.mainfrm->setLogOnName(QString::fromLatin1(kLogOnName));
-        windows.mainfrm->issueBrowser().reopenDatabase(folder + "Maindb.dbf");
     }
 
     ~ProgramWindowsHarness() {
@@ -39,6 +38,9 @@ class ProgramWindowsHarness {
 
     ProgramWindowsHarness(const ProgramWindowsHarness&) = delete;
     ProgramWindowsHarness& operator=(const ProgramWindowsHarness&) = delete;
+
+    // Opens the tables written, as the main window reopens its database.
+    void openDatabase() { window().issueBrowser().reopenDatabase(folder + "Maindb.dbf"); }
 
     Tmainfrm& window() { return *windows.mainfrm; }
 
