@@ -27,6 +27,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <dlfcn.h>
+
 #include <limits>
 
 namespace quorvel::translation {
@@ -281,17 +283,40 @@ std::optional<PropertyKind> kindOf(const QMetaProperty& property) {
     }
 }
 
-// A writable property that a class below QWidget declares, such as the main
-// window's message list; for an object that is no widget, one below QObject.
-// What QWidget and QObject publish (geometry, style sheet, object name) a
-// language file reaches only through the known properties.
+// The loaded file (the program, or a shared library) that holds `address`.
+const void* moduleOf(const void* address) {
+    Dl_info info{};
+    return dladdr(address, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// Whether a class is one of Qt's own rather than one of the program's. With
+// Qt in shared libraries, as the program is built, its classes' meta-objects
+// lie there and not in the program. Were Qt linked into the program itself,
+// only the class name could tell.
+bool isQtClass(const QMetaObject& meta) {
+    static const char inTheProgram = 0;
+    static const void* const program = moduleOf(&inTheProgram);
+    static const bool qtApart = program != nullptr &&
+                                program != moduleOf(&QObject::staticMetaObject) &&
+                                program != moduleOf(&QWidget::staticMetaObject);
+    if (qtApart) {
+        return moduleOf(&meta) != program;
+    }
+    return meta.className()[0] == 'Q';
+}
+
+// A writable property that a class of the program declares, such as the main
+// window's message list. The walk up the classes stops at the first of Qt's,
+// so what Qt's classes publish (a label's text format, an editor's HTML, the
+// geometry, style sheet and object name of QWidget and QObject) a language
+// file reaches only through the known properties, which keep texts plain.
 std::optional<QMetaProperty> ownProperty(const QObject& object, const QString& name) {
     if (name.isEmpty()) {
         return std::nullopt;
     }
     for (const QMetaObject* meta = object.metaObject();
          meta != nullptr && meta != &QWidget::staticMetaObject &&
-         meta != &QObject::staticMetaObject;
+         meta != &QObject::staticMetaObject && !isQtClass(*meta);
          meta = meta->superClass()) {
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);

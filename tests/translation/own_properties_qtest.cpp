@@ -1,7 +1,9 @@
 #include "translation/property_path.h"
 #include "translation/qt_property_target.h"
 
+#include <QLabel>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 
 using namespace quorvel::translation;
@@ -24,6 +26,14 @@ class Qnotesfrm : public QWidget {
     int pageSize = 10;
     bool compact = false;
     Order order = Newest;
+};
+
+// A label of ours: its own property is reached, what QLabel publishes is not.
+class Qhintlbl : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString requiredNote MEMBER requiredNote)
+  public:
+    QString requiredNote{"Required"};
 };
 
 namespace {
@@ -49,6 +59,9 @@ class OwnPropertiesTest : public QObject {
     void aClassOfOursNamedLikeQtsKeepsItsProperties();
     void whatQWidgetAndQObjectPublishStaysOutOfReach_data();
     void whatQWidgetAndQObjectPublishStaysOutOfReach();
+    void aClassOfOursBelowAQtWidgetKeepsItsOwnProperties();
+    void whatQtsWidgetClassesPublishStaysOutOfReach_data();
+    void whatQtsWidgetClassesPublishStaysOutOfReach();
 };
 
 void OwnPropertiesTest::aClassOfOursNamedLikeQtsKeepsItsProperties_data() {
@@ -103,6 +116,51 @@ void OwnPropertiesTest::whatQWidgetAndQObjectPublishStaysOutOfReach() {
     QCOMPARE(form.objectName(), QStringLiteral("notes"));
     QCOMPARE(form.styleSheet(), QString());
     QCOMPARE(form.windowTitle(), QString());
+}
+
+void OwnPropertiesTest::aClassOfOursBelowAQtWidgetKeepsItsOwnProperties() {
+    Qhintlbl label;
+    auto target = qtObjectTarget(label);
+    QCOMPARE(target->propertyKind("requiredNote"), std::optional(PropertyKind::Text));
+    applyPropertyPath(*target, "requiredNote", QStringLiteral("'Pflichtfeld'"), latin1);
+    QCOMPARE(label.requiredNote, QStringLiteral("Pflichtfeld"));
+}
+
+void OwnPropertiesTest::whatQtsWidgetClassesPublishStaysOutOfReach_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    // Each would let a language file bring markup, or links that open, into
+    // texts the program shows plain.
+    QTest::newRow("text format") << "textFormat"
+                                 << "RichText";
+    QTest::newRow("external links") << "openExternalLinks"
+                                    << "True";
+    QTest::newRow("interaction flags") << "textInteractionFlags"
+                                       << "TextEditorInteraction";
+    QTest::newRow("html") << "html"
+                          << "'<b>bold</b>'";
+    QTest::newRow("markdown") << "markdown"
+                              << "'**bold**'";
+    QTest::newRow("accept rich text") << "acceptRichText"
+                                      << "True";
+}
+
+void OwnPropertiesTest::whatQtsWidgetClassesPublishStaysOutOfReach() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    Qhintlbl label;
+    QTextEdit memo;
+    memo.setAcceptRichText(false);
+    for (QWidget* widget : {static_cast<QWidget*>(&label), static_cast<QWidget*>(&memo)}) {
+        auto target = qtObjectTarget(*widget);
+        QCOMPARE(target->propertyKind(key), std::nullopt);
+        applyPropertyPath(*target, key, value, latin1);
+    }
+    QCOMPARE(label.textFormat(), Qt::AutoText);
+    QVERIFY(!label.openExternalLinks());
+    QCOMPARE(label.textInteractionFlags(), Qt::TextInteractionFlags(Qt::LinksAccessibleByMouse));
+    QCOMPARE(memo.toPlainText(), QString());
+    QVERIFY(!memo.acceptRichText());
 }
 
 QTEST_MAIN(OwnPropertiesTest)
