@@ -4,6 +4,7 @@
 #include "browser/tab_order.h"
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
+#include "editors/editor_fields.h"
 #include "editors/issue_editor_steps.h"
 #include "editors/read_only_check_box.h"
 #include "editors/shared_edit.h"
@@ -12,7 +13,6 @@
 #include "store/issue_identifier.h"
 #include "store/issue_schema.h"
 #include "store/list_file.h"
-#include "store/plain_tool_tip.h"
 #include "store/program_folder.h"
 #include "store/text_codec.h"
 #include "translation/screen_bounded_layout.h"
@@ -50,8 +50,6 @@ constexpr int limitOf(mt::Field field) {
     return mt::kFields[field].width;
 }
 
-// A subject or details text longer than this gets its full text as a hint.
-constexpr int kHintLength = 30;
 constexpr int kInputWidth = 360;
 
 // The editor's boxes are wide enough to read a long text at a glance.
@@ -69,15 +67,6 @@ QLineEdit* wideTextBox(const char* name, int limit, QWidget* parent) {
 
 DatePicker* picker(const char* name, DatePicker::Tick tick, QWidget* parent) {
     return named(new DatePicker(tick, parent), name);
-}
-
-quorvel::store::PickedDate pickedDate(const DatePicker& picker) {
-    return quorvel::store::PickedDate{picker.date(), picker.isTicked()};
-}
-
-void setHint(QLineEdit& box) {
-    const QString text = box.text();
-    box.setToolTip(text.size() > kHintLength ? quorvel::store::plainToolTip(text) : QString());
 }
 
 }  // namespace
@@ -282,12 +271,11 @@ bool Tmainissuefrm::mainTableOpen() const {
 }
 
 QString Tmainissuefrm::fieldText(int field) const {
-    return context_.codec->decode(context_.maindb->GetEditText(field));
+    return quorvel::editors::fieldText(*context_.maindb, field, *context_.codec);
 }
 
 void Tmainissuefrm::setText(int field, const QString& text) {
-    const QByteArray bytes = context_.codec->encode(text);
-    context_.maindb->SetEditText(field, std::string(bytes.constData(), bytes.size()));
+    quorvel::editors::setFieldText(*context_.maindb, field, text, *context_.codec);
 }
 
 // ---- preparing -----------------------------------------------------------------------
@@ -407,8 +395,8 @@ void Tmainissuefrm::showStep() {
     for (std::size_t i = 0; i < values.size(); ++i) {
         quorvel::editors::replaceItemsKeepingText(*fed[i].first, values[i]);
     }
-    setHint(*ed_subject);
-    setHint(*ed_details);
+    quorvel::editors::showLongTextHint(*ed_subject);
+    quorvel::editors::showLongTextHint(*ed_details);
 }
 
 // ---- handlers ----------------------------------------------------------------------
@@ -471,15 +459,14 @@ void Tmainissuefrm::writeFields(const quorvel::store::SaveMoment& moment) {
     setText(mt::PRIORITY, cb_priority->currentText());
     setText(mt::SEVERITY, cb_severity->currentText());
     if (mode_ == EditorMode::Add || reportedOnHeld_ || dt_reportedon->dateChangedByUser()) {
-        table.SetEditText(mt::REPORTEDON,
-                          quorvel::store::dateFieldText(table, pickedDate(*dt_reportedon)));
+        quorvel::editors::setDateField(table, mt::REPORTEDON, *dt_reportedon);
     }
     setText(mt::REPORTEDBY, cb_reportedby->currentText());
     setText(mt::ASSIGNED, cb_assigned->currentText());
     const std::pair<DatePicker*, int> plannedDates[] = {
         {dt_due, mt::DUE}, {dt_started, mt::STARTED}, {dt_finished, mt::FINISHED}};
     for (const auto& [picker, field] : plannedDates) {
-        table.SetEditText(field, quorvel::store::dateFieldText(table, pickedDate(*picker)));
+        quorvel::editors::setDateField(table, field, *picker);
     }
     setText(mt::AVAILABLE, cb_available->currentText());
     setText(mt::ATTACHMENT, ed_attachment->text());
@@ -490,6 +477,5 @@ void Tmainissuefrm::writeFields(const quorvel::store::SaveMoment& moment) {
     quorvel::store::writeStamps(
         table, {mt::CREATEDON, mt::CREATEDBY, mt::MODIFIEDON, mt::MODIFIEDBY}, mode_, moment.today,
         context_.logOnName ? context_.logOnName() : QString(), *context_.codec);
-    table.SetEditText(mt::REMINDERON,
-                      quorvel::store::dateFieldText(table, pickedDate(*dt_reminder)));
+    quorvel::editors::setDateField(table, mt::REMINDERON, *dt_reminder);
 }

@@ -4,6 +4,7 @@
 #include "browser/tab_order.h"
 #include "editors/click_label.h"
 #include "editors/date_picker.h"
+#include "editors/editor_fields.h"
 #include "editors/issue_editor_steps.h"
 #include "editors/read_only_check_box.h"
 #include "editors/shared_edit.h"
@@ -13,7 +14,6 @@
 #include "store/issue_schema.h"
 #include "store/issue_stamps.h"
 #include "store/list_file.h"
-#include "store/plain_tool_tip.h"
 #include "store/program_folder.h"
 #include "store/text_codec.h"
 #include "translation/screen_bounded_layout.h"
@@ -43,6 +43,7 @@
 
 using quorvel::editors::DatePicker;
 using quorvel::editors::EditorMode;
+using quorvel::editors::fieldText;
 using quorvel::widgets::caption;
 using quorvel::widgets::named;
 using quorvel::widgets::Need;
@@ -56,8 +57,6 @@ constexpr int limitOf(st::Field field) {
     return st::kFields[field].width;
 }
 
-// A text longer than this gets its full text as the box's pop-up hint.
-constexpr int kHintThreshold = 30;
 constexpr int kDesignWidth = 520;
 
 // A box that takes typed text as well as a choice from its list; the list
@@ -67,17 +66,6 @@ QComboBox* comboBox(const char* name, int limit, QWidget* parent) {
     box->setDuplicatesEnabled(true);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return box;
-}
-
-// The full text as pop-up hint, shown only for a text too long to read at a
-// glance.
-void setLongTextHint(QLineEdit* box) {
-    const QString text = box->text();
-    box->setToolTip(text.size() > kHintThreshold ? quorvel::store::plainToolTip(text) : QString());
-}
-
-quorvel::store::PickedDate pickedDate(const DatePicker* picker) {
-    return quorvel::store::PickedDate{picker->date(), picker->isTicked()};
 }
 
 }  // namespace
@@ -272,11 +260,6 @@ void Tsubissuefrm::startPreparing(EditorMode mode) {
 
 namespace {
 
-QString fieldText(const quorvel::engine::TDbfTable& table, int field,
-                  const quorvel::store::TextCodec& codec) {
-    return codec.decode(table.GetEditText(field));
-}
-
 // An empty date field, or one that holds no date, shows as today unticked.
 void showDateField(DatePicker* picker, const quorvel::engine::TDbfTable& table, int field,
                    const QDate& today) {
@@ -365,8 +348,8 @@ void Tsubissuefrm::loadLists() {
     const std::vector<QStringList> values =
         quorvel::editors::visibleFieldValues(*context_.subdb, {st::ASSIGNED}, codec);
     quorvel::editors::replaceItemsKeepingText(*cb_assigned, values.front());
-    setLongTextHint(ed_subject);
-    setLongTextHint(ed_details);
+    quorvel::editors::showLongTextHint(*ed_subject);
+    quorvel::editors::showLongTextHint(*ed_details);
 }
 
 void Tsubissuefrm::showEvent(QShowEvent* event) {
@@ -433,11 +416,10 @@ void Tsubissuefrm::writeFields(const QDate& now, const QTime& time) {
     quorvel::engine::TDbfTable& table = *context_.subdb;
     const quorvel::store::TextCodec& codec = *context_.codec;
     const auto setText = [&](int field, const QString& text) {
-        const QByteArray bytes = codec.encode(text);
-        table.SetEditText(field, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+        quorvel::editors::setFieldText(table, field, text, codec);
     };
     const auto setDate = [&](int field, const DatePicker* picker) {
-        table.SetEditText(field, quorvel::store::dateFieldText(table, pickedDate(picker)));
+        quorvel::editors::setDateField(table, field, *picker);
     };
     // The link to the main issue is written on every save, unchanged by an edit.
     setText(st::ISSUEID, ed_mainissueid->text());
