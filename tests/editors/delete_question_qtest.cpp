@@ -11,11 +11,11 @@
 #include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 #include "store/text_codec.h"
-#include "tests/browser/issue_tables_fixture.h"
+#include "tests/support/editor_harness.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 using namespace quorvel;
@@ -35,37 +35,24 @@ class DeleteQuestionTest : public QObject {
     void missingTranslatedLinesStayUntranslated();
 
   private:
-    QTemporaryDir dir_;
-    store::TextCodec codec_;
-    std::optional<engine::TDbfNtxTable> maindb_;
-    std::optional<engine::TDbfNtxTable> subdb_;
+    std::unique_ptr<editors::testing::EditorHarness> h_;
 };
 
 void DeleteQuestionTest::init() {
     using browser::testing::mainIssue;
     using browser::testing::subIssue;
-    const QString folder = dir_.path() + "/";
-    browser::testing::writeMainTable(folder + "Maindb.dbf",
-                                     {mainIssue("m1", "Editor", "Open", "Crash on save"),
-                                      mainIssue("m2", "Editor", "Open", "One left behind")});
+    h_ = std::make_unique<editors::testing::EditorHarness>();
     // m1 has three sub-issues and a fourth that was deleted; s22 belongs to m2.
-    browser::testing::writeSubTable(
-        folder + "Subdb.dbf", {subIssue("m1", "s11"), subIssue("m2", "s22"), subIssue("m1", "s12"),
-                               subIssue("m1", "gone"), subIssue("m1", "s13")});
-    maindb_.emplace("maindb");
-    subdb_.emplace("subdb");
-    for (auto [table, name] : {std::pair{&*maindb_, "Maindb.dbf"}, {&*subdb_, "Subdb.dbf"}}) {
-        browser::configureIssueTable(*table, browser::testing::kFixtureDateFormat);
-        table->SetDBFFileName(QFile::encodeName(folder + name).toStdString());
-        table->Open();
-    }
-    subdb_->SetRecNo(4);
-    subdb_->Delete();
+    h_->openDatabase({mainIssue("m1", "Editor", "Open", "Crash on save"),
+                      mainIssue("m2", "Editor", "Open", "One left behind")},
+                     {subIssue("m1", "s11"), subIssue("m2", "s22"), subIssue("m1", "s12"),
+                      subIssue("m1", "gone"), subIssue("m1", "s13")});
+    h_->subdb.SetRecNo(4);
+    h_->subdb.Delete();
 }
 
 void DeleteQuestionTest::cleanup() {
-    subdb_.reset();
-    maindb_.reset();
+    h_.reset();
 }
 
 void DeleteQuestionTest::countsEverySubIssueOfTheIssueWhateverTheFilter_data() {
@@ -90,13 +77,13 @@ void DeleteQuestionTest::countsEverySubIssueOfTheIssueWhateverTheFilter() {
     QFETCH(QString, filter);
     QFETCH(QString, issue);
     QFETCH(int, count);
-    engine::TDbfNtxTable& subdb = *subdb_;
+    engine::TDbfNtxTable& subdb = h_->subdb;
     if (!filter.isEmpty()) {
-        browser::applyFilter(subdb, codec_, filter);
+        browser::applyFilter(subdb, h_->codec, filter);
     }
     subdb.Last();
     const std::int64_t current = subdb.RecNo();
-    QCOMPARE(editors::countSubIssues(subdb, codec_, issue.toStdString()),
+    QCOMPARE(editors::countSubIssues(subdb, h_->codec, issue.toStdString()),
              std::optional<std::uint32_t>(count));
     QCOMPARE(subdb.Filtered(), !filter.isEmpty());
     QCOMPARE(QString::fromStdString(subdb.Filter()), filter);
@@ -104,7 +91,7 @@ void DeleteQuestionTest::countsEverySubIssueOfTheIssueWhateverTheFilter() {
     QVERIFY(!subdb.ControlsDisabled());
 
     subdb.Close();
-    QCOMPARE(editors::countSubIssues(subdb, codec_, issue.toStdString()), std::nullopt);
+    QCOMPARE(editors::countSubIssues(subdb, h_->codec, issue.toStdString()), std::nullopt);
 }
 
 void DeleteQuestionTest::namesTheIssueAndWhatBecomesOfItsSubIssues_data() {
@@ -128,16 +115,16 @@ void DeleteQuestionTest::namesTheIssueAndWhatBecomesOfItsSubIssues() {
     QFETCH(bool, subTableOpen);
     QFETCH(QString, detail);
     editors::IssueEditorContext context;
-    context.maindb = &*maindb_;
-    context.subdb = &*subdb_;
-    context.codec = &codec_;
-    engine::TDbfNtxTable& table = mainSide ? *maindb_ : *subdb_;
+    context.maindb = &h_->maindb;
+    context.subdb = &h_->subdb;
+    context.codec = &h_->codec;
+    engine::TDbfNtxTable& table = mainSide ? h_->maindb : h_->subdb;
     table.SetRecNo(record);
     if (!subTableOpen) {
-        subdb_->Close();
+        h_->subdb.Close();
     }
     QCOMPARE(mainSide ? editors::mainIssueDeleteDetail(context)
-                      : editors::subIssueDeleteDetail(*subdb_, context),
+                      : editors::subIssueDeleteDetail(h_->subdb, context),
              detail);
 }
 
