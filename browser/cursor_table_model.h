@@ -19,6 +19,10 @@ class CursorTableModel : public QAbstractTableModel {
 
     // The row of the table's current record; -1 without one.
     virtual int currentRow() const = 0;
+    // Moves the table's cursor to the row's record; nothing for a row
+    // without one or whose record is current. A pending edit of another
+    // record is posted on the way, and a failure of the move is raised.
+    virtual void moveToRow(int row) = 0;
 
   signals:
     // The table's current record is now shown in this row (-1: none shown).

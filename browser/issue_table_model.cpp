@@ -149,6 +149,13 @@ int IssueTableModel::currentRow() const {
     return rowOfRecord(static_cast<std::uint32_t>(recno));
 }
 
+void IssueTableModel::moveToRow(int row) {
+    const std::uint32_t recno = recordAt(row);
+    if (recno != 0 && table_.RecNo() != static_cast<std::int64_t>(recno)) {
+        table_.SetRecNo(recno);
+    }
+}
+
 void IssueTableModel::stateChanged(engine::TDbfTable&) {
     // A table closed while its views were held back reports only this: the
     // rows of a closed table are gone. Otherwise closing is also reported as

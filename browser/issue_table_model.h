@@ -91,6 +91,7 @@ class IssueTableModel : public CursorTableModel, private engine::TableObserver {
     std::uint32_t recordAt(int row) const;
     // The row of the table's current record; -1 without one.
     int currentRow() const override;
+    void moveToRow(int row) override;
     // How many decoded rows are held (never more than kCacheCapacity).
     int cachedRowCount() const { return static_cast<int>(cache_.count()); }
     // How the columns' titles and cells look (nullptr: the grid's own look,

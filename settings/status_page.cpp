@@ -1,12 +1,12 @@
 #include "settings/status_page.h"
 
+#include "browser/grid_cursor_link.h"
 #include "browser/grid_focus_exit.h"
 #include "browser/issue_table_settings.h"
 #include "browser/table_filter.h"
 #include "engine/table/dbf_table.h"
 #include "settings/colour_column_delegate.h"
 #include "settings/record_navigator.h"
-#include "settings/status_grid_link.h"
 #include "settings/status_table_model.h"
 #include "store/colour_text.h"
 #include "store/issue_schema.h"
@@ -66,7 +66,8 @@ StatusPage::StatusPage(engine::TDbfNtxTable& table, store::SettingsFile& setting
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->setMinimumSize(420, 260);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    link_ = new StatusGridLink(*grid_, *model_, report_, this);
+    link_ = new browser::GridCursorLink(*grid_, *model_, report_,
+                                        browser::GridCursorLink::WholeModel{}, this);
     // Colours show as swatches, and a colour text that is no colour is
     // refused where it is typed.
     const auto tellRefusal = [this](const QString& refusal) {

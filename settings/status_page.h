@@ -15,6 +15,9 @@ class QAction;
 class QMenu;
 class QTableView;
 
+namespace quorvel::browser {
+class GridCursorLink;
+}
 namespace quorvel::engine {
 class TDbfNtxTable;
 }
@@ -28,7 +31,6 @@ class DesktopServices;
 namespace quorvel::settings {
 
 class RecordNavigator;
-class StatusGridLink;
 class StatusTableModel;
 
 // The "Status" page of the settings dialog: the status table in a grid with
@@ -85,7 +87,7 @@ class StatusPage : public QWidget {
     std::unique_ptr<StatusTableModel> model_;
     RecordNavigator* navigator_ = nullptr;
     QTableView* grid_ = nullptr;
-    StatusGridLink* link_ = nullptr;
+    browser::GridCursorLink* link_ = nullptr;
     QMenu* menu_ = nullptr;
     QAction* colourCommand_ = nullptr;
     QAction* closedCommand_ = nullptr;

@@ -72,7 +72,7 @@ class StatusTableModel : public browser::CursorTableModel, private engine::Table
     int currentRow() const override;
     // Moves the table's cursor to the row's record. A pending edit of another
     // record is posted on the way (and a failing post is raised).
-    void moveToRow(int row);
+    void moveToRow(int row) override;
 
   signals:
     // The table opened, closed, or went into or out of edit or insert state.
