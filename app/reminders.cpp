@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorvel::app {
@@ -79,23 +81,34 @@ void Reminders::stateChanged(engine::TDbfTable& table) {
 }
 
 bool Reminders::refresh() {
+    return show(readDue());
+}
+
+std::vector<browser::DueReminder> Reminders::readDue() {
     browser::IssueBrowser& browser = main_.issueBrowser();
-    std::vector<browser::DueReminder> due;
     engine::TDbfNtxTable& mainTable = browser.mainTable();
-    if (mainTable.Active()) {
-        engine::TDbfNtxTable& subTable = browser.subTable();
-        due = browser::dueRemindersInFiles(
-            mainTable.DBFFileName(), subTable.Active() ? subTable.DBFFileName() : std::string(),
-            mainTable.ShortDateFormat(), dbfDateOf(main_.desktopServices().now().date()));
+    if (!mainTable.Active()) {
+        return {};
     }
+    engine::TDbfNtxTable& subTable = browser.subTable();
+    return browser::dueRemindersInFiles(
+        mainTable.DBFFileName(), subTable.Active() ? subTable.DBFFileName() : std::string(),
+        mainTable.ShortDateFormat(), dbfDateOf(main_.desktopServices().now().date()));
+}
+
+bool Reminders::show(std::vector<browser::DueReminder> due) {
     const bool any = !due.empty();
-    reminders_->showReminders(std::move(due), browser.codec());
+    reminders_->showReminders(std::move(due), main_.issueBrowser().codec());
     return any;
 }
 
 void Reminders::showIfDue() {
     openingsShown_ = openings_;
-    if (refresh()) {
+    // Right after an opening, the reminders its passes gathered; read anew
+    // when it gathered none.
+    std::optional<std::vector<browser::DueReminder>> gathered =
+        main_.issueBrowser().takeOpeningReminders(dbfDateOf(main_.desktopServices().now().date()));
+    if (show(gathered ? std::move(*gathered) : readDue())) {
         reminders_->bringForward();
     }
 }
@@ -107,6 +120,8 @@ void Reminders::showAtStartup() {
     }
     if (!main_.settingsFile().readBool(latin(keys::kSettings), latin(keys::kShowReminders),
                                        keys::kShowRemindersDefault)) {
+        // What the opening gathered for them is not kept.
+        main_.issueBrowser().forgetOpeningReminders();
         return;
     }
     // The database is open and usable without its reminders: a failure to

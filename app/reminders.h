@@ -1,10 +1,12 @@
 #pragma once
 
+#include "browser/due_reminders.h"
 #include "engine/table/table_observer.h"
 
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class Tmainfrm;
 class Tremindersfrm;
@@ -43,6 +45,11 @@ class Reminders : public QObject, private engine::TableObserver {
     void stateChanged(engine::TDbfTable& table) override;
     void afterOpenDatabase();
     void showIfDue();
+    // The reminders of the open database read from its files (none while no
+    // database is open).
+    std::vector<browser::DueReminder> readDue();
+    // Puts them in the window; gives whether any is due.
+    bool show(std::vector<browser::DueReminder> due);
 
     Tmainfrm& main_;
     std::unique_ptr<Tremindersfrm> reminders_;

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 
 #include <chrono>
@@ -69,6 +70,15 @@ int main(int argc, char** argv) {
                2.5);
         std::printf("    (%d products, %d rows, %d sub rows)\n", window.lb_projects->count(),
                     browser.mainModel().rowCount(), browser.subModel().rowCount());
+        // The same as the button runs it, with the reminders that follow an
+        // opening (none has come in this database).
+        services.queueOpenFileName(QString::fromStdString(mainPath));
+        report("Open Database button, with reminders", secondsOf([&] {
+                   window.btn_open->click();
+                   paint(window.maingrid);
+                   paint(window.subgrid);
+               }),
+               2.5);
 
         // Making an entry current is the user's choice, as a click or an
         // arrow key makes it; the list's own signal runs the choice once.

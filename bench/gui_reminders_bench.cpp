@@ -2,7 +2,8 @@
 // 1,000,000 main issues and 200,000 sub-issues, against a raw read of both
 // table files: the pass over the two tables alone (target: 1.5 times the
 // raw read), Ctrl+R in the main window (the pass and the filled list), Open
-// Database with the reminders window that follows it, and Enter on the last
+// Database with the reminders window that follows it (target: every run
+// within 2.5 times the main table's raw read), and Enter on the last
 // row, which shows its sub-issue in the main window. About one main issue in a
 // thousand and one sub-issue in a hundred have a reminder that has come; some
 // of them are completed, others lie in the future. Run with
@@ -13,14 +14,17 @@
 #include "app/tmainfrm.h"
 #include "bench/bench_database.h"
 #include "bench/grid_paint.h"
+#include "browser/distinct_field_texts.h"
 #include "browser/due_reminders.h"
 #include "browser/issue_browser.h"
+#include "browser/opening_reminders.h"
 #include "browser/tremindersfrm.h"
 #include "engine/field_codec.h"
 #include "engine/table/access_mode.h"
 #include "engine/table/dbf_table.h"
 #include "engine/table/program_table_settings.h"
 #include "store/issue_schema.h"
+#include "store/text_codec.h"
 #include "tests/support/recording_desktop_services.h"
 
 #include <QApplication>
@@ -43,7 +47,8 @@ namespace st = store::sub_table;
 
 namespace {
 
-constexpr double kPassTarget = 1.5;  // times the raw read of both tables
+constexpr double kPassTarget = 1.5;     // times the raw read of both tables
+constexpr double kOpeningTarget = 2.5;  // times the raw read of the main table
 const QDate kToday(2024, 5, 10);
 
 struct Layout {
@@ -149,6 +154,43 @@ int main(int argc, char** argv) {
     }
 
     const engine::DbfDate today{kToday.year(), kToday.month(), kToday.day()};
+    // What gathering costs in the main grid's pass at an opening: the pass
+    // with the product list's gathering, and with the reminders' as well.
+    {
+        engine::TDbfNtxTable table("gathering");
+        engine::configureProgramTable(table, "dd/MM/yyyy");
+        table.SetAccessMode(engine::TAccessMode::kShareDenyNone);
+        table.SetDBFFileName(database.mainPath());
+        table.Open();
+        const store::TextCodec codec;
+        const auto passWith = [&](bool reminders) {
+            double floor = 1e9;
+            for (int i = 0; i < 5; ++i) {
+                browser::DistinctFieldTexts products(mt::PRODUCT, codec);
+                browser::OpeningReminders opening(today);
+                browser::VisibleRecordGatherer& gatherer =
+                    reminders ? opening.mainTableGatherer(&products) : products;
+                floor = std::min(floor, secondsOf([&] {
+                                     gatherer.restart(table);
+                                     table.ScanVisibleRecords(
+                                         [&](std::uint32_t recno, const unsigned char* record) {
+                                             gatherer.add(recno, record);
+                                         });
+                                     gatherer.complete(table.VisibleSetGeneration());
+                                 }));
+            }
+            return floor;
+        };
+        const double productsOnly = passWith(false);
+        const double withReminders = passWith(true);
+        std::printf("%-44s %8.4f s  (x%.2f of Maindb.dbf's raw scan)\n",
+                    "main table pass gathering products", productsOnly,
+                    productsOnly / mainBaseline);
+        std::printf("%-44s %8.4f s  (x%.2f of Maindb.dbf's raw scan)\n",
+                    "the same, gathering the reminders too", withReminders,
+                    withReminders / mainBaseline);
+    }
+
     std::size_t found = 0;
     double best = 1e9;
     for (int i = 0; i < 5; ++i) {
@@ -188,6 +230,30 @@ int main(int argc, char** argv) {
                     reminders.lv_reminders->topLevelItemCount(),
                     reminders.isVisible() ? "shown" : "NOT SHOWN");
         if (!reminders.isVisible()) {
+            status = 1;
+        }
+
+        // Open Database as the button runs it, with the reminders window it
+        // shows, again and again: every run within 2.5 times the main table's
+        // raw scan.
+        double worst = 0;
+        double best = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            reminders.close();
+            services.queueOpenFileName(QString::fromStdString(database.mainPath()));
+            const double seconds = secondsOf([&] {
+                window.btn_open->click();
+                paint(window.maingrid);
+                paint(reminders.lv_reminders);
+            });
+            worst = std::max(worst, seconds);
+            best = std::min(best, seconds);
+        }
+        const bool within = worst <= kOpeningTarget * mainBaseline && reminders.isVisible();
+        std::printf("%-44s %8.4f s  (x%.2f of Maindb.dbf's raw scan; best x%.2f)%s\n",
+                    "Open Database button, reminders, worst of 5", worst, worst / mainBaseline,
+                    best / mainBaseline, within ? "" : "  OVER TARGET");
+        if (!within) {
             status = 1;
         }
 

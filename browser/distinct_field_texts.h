@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/visible_record_gatherer.h"
 #include "store/text_codec.h"
 
 #include <QSet>
@@ -21,21 +22,22 @@ namespace quorvel::browser {
 //
 // The grid model can feed one while it reads its rows, so that a product list
 // or a column's values that are needed right after need no pass of their own.
-class DistinctFieldTexts {
+class DistinctFieldTexts : public VisibleRecordGatherer {
   public:
     DistinctFieldTexts(int field, const store::TextCodec& codec);
-    ~DistinctFieldTexts();
+    ~DistinctFieldTexts() override;
     DistinctFieldTexts(const DistinctFieldTexts&) = delete;
     DistinctFieldTexts& operator=(const DistinctFieldTexts&) = delete;
 
     int field() const { return field_; }
     // Starts over for a pass over the (open) table's visible records.
-    void restart(const engine::TDbfTable& table);
+    void restart(const engine::TDbfTable& table) override;
     // One visible record's bytes, as the table's record scan hands them over.
     void add(const unsigned char* record);
+    void add(std::uint32_t, const unsigned char* record) override { add(record); }
     // The pass went over every visible record of this generation of the
     // table's visible set.
-    void complete(std::uint64_t generation) {
+    void complete(std::uint64_t generation) override {
         if (table_) {
             completed_ = generation;
         }

@@ -13,6 +13,7 @@
 #include "browser/issue_table_settings.h"
 #include "browser/last_used_path.h"
 #include "browser/main_table_choice.h"
+#include "browser/opening_reminders.h"
 #include "browser/shared_database_watch.h"
 #include "browser/status_colour_delegate.h"
 #include "browser/table_filter.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -294,6 +296,8 @@ void IssueBrowser::closeDatabase() {
     }
     stopNarrowing();
     narrowedFor_.reset();
+    gatheringReminders_.reset();
+    openingReminders_.reset();
     // Both tables close even when the first one reports a failure.
     std::exception_ptr failure = main_->close();
     products_->clear();
@@ -315,9 +319,15 @@ std::unique_ptr<DistinctFieldTexts> IssueBrowser::openMainTable(const QString& p
     setTableSharing(main_->table(), sharingChosen());
     // The grid reads every record at the opening; the product list that
     // follows takes its products from that pass instead of one of its own.
+    // So do the reminders that have come, over this table and the sub
+    // table's pass that follows.
     auto products = std::make_unique<DistinctFieldTexts>(mt::PRODUCT, codec_);
+    const QDate today = services_.now().date();
+    gatheringReminders_ = std::make_unique<OpeningReminders>(
+        engine::DbfDate{today.year(), today.month(), today.day()});
     {
-        GatheringScope gathering(main_->model(), *products);
+        GatheringScope gathering(main_->model(),
+                                 gatheringReminders_->mainTableGatherer(products.get()));
         main_->table().Open();
     }
     requireFields(*main_, mt::kFields, path);
@@ -333,7 +343,10 @@ void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown su
         engine::TDbfNtxTable& subdb = sub_->table();
         subdb.SetDBFFileName(localPath(subPath));
         setTableSharing(subdb, sharingChosen());
-        subdb.Open();
+        {
+            GatheringScope gathering(sub_->model(), gatheringReminders_->subTableGatherer());
+            subdb.Open();
+        }
         requireFields(*sub_, st::kFields, subPath);
         if (subIssues == SubIssuesShown::None) {
             applyFilter(subdb, codec_, latin(kStartupSubIssuesFilter));
@@ -343,6 +356,20 @@ void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown su
     loadColumnLayouts();
     products_->fill(main_->table(), mt::PRODUCT, codec_, products);
     showSharing();
+    openingReminders_ = std::move(gatheringReminders_);
+}
+
+std::optional<std::vector<DueReminder>> IssueBrowser::takeOpeningReminders(
+    const engine::DbfDate& today) {
+    const std::unique_ptr<OpeningReminders> reminders = std::move(openingReminders_);
+    if (!reminders || reminders->today() != today || !main_->table().Active()) {
+        return std::nullopt;
+    }
+    return reminders->take(main_->table(), sub_->table().Active());
+}
+
+void IssueBrowser::forgetOpeningReminders() {
+    openingReminders_.reset();
 }
 
 bool IssueBrowser::sharingChosen() const {

@@ -2,6 +2,7 @@
 
 #include "browser/browser_widgets.h"
 #include "browser/column_filter.h"
+#include "browser/due_reminders.h"
 #include "browser/grid_side.h"
 #include "browser/product_list.h"
 #include "engine/table/dbf_table.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTableView;
 class QTimer;
@@ -34,6 +36,7 @@ class FindBar;
 class GridSort;
 class HeldKeyWatch;
 class IssueSearch;
+class OpeningReminders;
 class SharedDatabaseWatch;
 class StatusColourDelegate;
 class WheelArrowKeyFilter;
@@ -120,6 +123,11 @@ class IssueBrowser : public QObject {
     void reopenDatabase(const QString& mainTablePath);
     // Closes both tables and empties what shows them.
     void closeDatabase();
+    // The reminders due on `today` that the last opening gathered from its
+    // passes over both tables, once: none when nothing was gathered for that
+    // day, the opening did not end, or it has been taken or closed since.
+    std::optional<std::vector<DueReminder>> takeOpeningReminders(const engine::DbfDate& today);
+    void forgetOpeningReminders();
     void fillProductList();
     // The product the user chose in the product list.
     void chooseProduct();
@@ -241,6 +249,10 @@ class IssueBrowser : public QObject {
     QTimer* narrowing_ = nullptr;
     HeldKeyWatch* heldKeys_ = nullptr;
     SharedDatabaseWatch* sharing_ = nullptr;
+    // The reminders the opening in progress gathers, and those of the last
+    // one that ended, until taken.
+    std::unique_ptr<OpeningReminders> gatheringReminders_;
+    std::unique_ptr<OpeningReminders> openingReminders_;
     // The records the product list has taken its products from.
     std::uint32_t productsSeenUpTo_ = 0;
     // What showSharing put after the program folder panel's text.

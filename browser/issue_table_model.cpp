@@ -1,7 +1,7 @@
 #include "browser/issue_table_model.h"
 
-#include "browser/distinct_field_texts.h"
 #include "browser/undeleted_records.h"
+#include "browser/visible_record_gatherer.h"
 
 #include "engine/field_codec.h"
 #include "engine/table/dbf_table.h"
@@ -502,7 +502,7 @@ void IssueTableModel::rebuild() {
                 table_.ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
                     visible_.append(recno);
                     if (gatherer_) {
-                        gatherer_->add(record);
+                        gatherer_->add(recno, record);
                     }
                     if (sorter && (!narrowing_ || narrowing_->shows(recno))) {
                         sorter->add(record);

@@ -26,7 +26,7 @@ class TDbfTable;
 
 namespace quorvel::browser {
 
-class DistinctFieldTexts;
+class VisibleRecordGatherer;
 
 // The fields by which a row is coloured: its status and its reminder date, by
 // position; -1 for a table without them.
@@ -101,7 +101,7 @@ class IssueTableModel : public CursorTableModel, private engine::TableObserver {
     // While set, each pass that re-reads the rows also hands every visible
     // record to the gatherer and marks it complete for the generation read
     // (nullptr: none).
-    void setGatherer(DistinctFieldTexts* gatherer) { gatherer_ = gatherer; }
+    void setGatherer(VisibleRecordGatherer* gatherer) { gatherer_ = gatherer; }
 
     // Shows only the visible records that `narrowing` lets through, from now
     // on and across re-reads of the rows, which change what the table shows
@@ -181,7 +181,7 @@ class IssueTableModel : public CursorTableModel, private engine::TableObserver {
     // The table's generation of visible records that rows_ shows; none after a
     // row list that could not be built.
     std::optional<std::uint64_t> shownGeneration_;
-    DistinctFieldTexts* gatherer_ = nullptr;
+    VisibleRecordGatherer* gatherer_ = nullptr;
     std::shared_ptr<const ColumnLook> look_;
     mutable QContiguousCache<DecodedRow> cache_;
 };
@@ -190,7 +190,7 @@ class IssueTableModel : public CursorTableModel, private engine::TableObserver {
 // scope lasts.
 class GatheringScope {
   public:
-    GatheringScope(IssueTableModel& model, DistinctFieldTexts& gatherer) : model_(model) {
+    GatheringScope(IssueTableModel& model, VisibleRecordGatherer& gatherer) : model_(model) {
         model_.setGatherer(&gatherer);
     }
     ~GatheringScope() { model_.setGatherer(nullptr); }
