@@ -1,5 +1,7 @@
 #include "browser/tremindersfrm.h"
 
+#include "browser/text_size_memo.h"
+
 #include "store/latin.h"
 #include "store/program_texts.h"
 #include "store/settings_file.h"
@@ -57,6 +59,8 @@ Tremindersfrm::Tremindersfrm(quorvel::store::SettingsFile& settings,
     lv_reminders->setRootIsDecorated(false);
     lv_reminders->setItemsExpandable(false);
     lv_reminders->setUniformRowHeights(true);
+    sizeMemo_ = new quorvel::browser::TextSizeMemo(lv_reminders);
+    lv_reminders->setItemDelegate(sizeMemo_);
     lv_reminders->setAllColumnsShowFocus(true);
     lv_reminders->setSelectionMode(QAbstractItemView::SingleSelection);
     lv_reminders->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -130,8 +134,12 @@ void Tremindersfrm::showReminders(std::vector<quorvel::browser::DueReminder> rem
         rows.append(row);
     }
     lv_reminders->addTopLevelItems(rows);
-    for (int column = 0; column < ColumnCount; ++column) {
-        lv_reminders->resizeColumnToContents(column);
+    {
+        // Every row's items hold texts only, so equal texts size alike.
+        const quorvel::browser::TextSizeMemo::Sizing sizing(*sizeMemo_);
+        for (int column = 0; column < ColumnCount; ++column) {
+            lv_reminders->resizeColumnToContents(column);
+        }
     }
     lbl_nothingdue->setVisible(reminders_.empty());
     if (!rows.isEmpty()) {

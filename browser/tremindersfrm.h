@@ -13,6 +13,10 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
+namespace quorvel::browser {
+class TextSizeMemo;
+}
+
 namespace quorvel::store {
 class SettingsFile;
 }
@@ -88,6 +92,8 @@ class Tremindersfrm : public QWidget {
     quorvel::widgets::DesktopServices& services_;
     std::vector<quorvel::browser::DueReminder> reminders_;
     Jump jump_;
+    // The list's delegate, which sizes its columns to their texts.
+    quorvel::browser::TextSizeMemo* sizeMemo_ = nullptr;
 };
 
 namespace quorvel::browser {
