@@ -151,42 +151,52 @@ int main(int argc, char** argv) {
         search.close();
         paint(window.maingrid);
 
-        // The sort by SUBJECT of every visible main issue, as a click on its
-        // title sorts, until the grid is painted; the memory the sorted
-        // order keeps, against 8 bytes a row.
+        // The sort of every visible main issue by a column, as a click on its
+        // title sorts, until the grid is painted; the memory the sorted order
+        // keeps and the most it took on the way, against 8 bytes a row. By
+        // SUBJECT, whose values are few, and by ISSUEID, whose values are
+        // all distinct and share their first letters in groups of a thousand.
         browser::IssueTableModel& model = browser.mainModel();
         browser::GridSort& sort = browser.mainSort();
         const int rows = model.rowCount();
-        for (const auto direction :
-             {browser::SortDirection::Ascending, browser::SortDirection::Descending}) {
-            sort.sortBy(store::main_table::SUBJECT, std::nullopt);
+        const auto timeSort = [&](int field, browser::SortDirection direction, const char* what,
+                                  bool peakCounts) {
+            sort.sortBy(field, std::nullopt);
             paint(window.maingrid);
             // What the allocator keeps of freed memory is not the order's.
             malloc_trim(0);
             const long before = bench::residentKiB();
             resetPeak();
             const double seconds = secondsOf([&] {
-                sort.sortBy(store::main_table::SUBJECT, direction);
+                sort.sortBy(field, direction);
                 paint(window.maingrid);
             });
             const long peak = peakKiB();
             malloc_trim(0);
             const long after = bench::residentKiB();
-            report(direction == browser::SortDirection::Ascending
-                       ? "sort by SUBJECT ascending, painted"
-                       : "sort by SUBJECT descending, painted",
-                   seconds, mainScan, 5.0);
+            report(what, seconds, mainScan, 5.0);
             const double held = static_cast<double>(model.sortedOrderBytes()) / rows;
             const double grown = static_cast<double>(after - before) * 1024.0 / rows;
             const double peaked = static_cast<double>(peak - before) * 1024.0 / rows;
+            const bool within = held <= 8.0 && grown <= 8.0 && (!peakCounts || peaked <= 8.0);
             std::printf(
                 "    (%d rows; the order holds %.2f bytes a row, resident memory grew "
                 "%.2f bytes a row, %.2f at the peak)%s\n",
-                rows, held, grown, peaked, held <= 8.0 && grown <= 8.0 ? "" : "  OVER 8 BYTES");
-            if (held > 8.0 || grown > 8.0) {
+                rows, held, grown, peaked, within ? "" : "  OVER 8 BYTES");
+            if (!within) {
                 status = 1;
             }
-        }
+        };
+        timeSort(store::main_table::SUBJECT, browser::SortDirection::Ascending,
+                 "sort by SUBJECT ascending, painted", false);
+        timeSort(store::main_table::SUBJECT, browser::SortDirection::Descending,
+                 "sort by SUBJECT descending, painted", false);
+        timeSort(store::main_table::ISSUEID, browser::SortDirection::Ascending,
+                 "sort by ISSUEID ascending, painted", true);
+        timeSort(store::main_table::ISSUEID, browser::SortDirection::Descending,
+                 "sort by ISSUEID descending, painted", true);
+        timeSort(store::main_table::DETAILS, browser::SortDirection::Ascending,
+                 "sort by DETAILS ascending, painted", true);
         // Sorted, a search and a product narrow the sorted rows.
         box->clear();
         search.open();

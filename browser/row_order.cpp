@@ -1,5 +1,8 @@
 #include "browser/row_order.h"
 
+#include "browser/place_sort.h"
+#include "browser/sortable_alphabet.h"
+#include "browser/undeleted_records.h"
 #include "engine/field_codec.h"
 #include "engine/table/dbf_field_def.h"
 #include "engine/table/dbf_table.h"
@@ -20,11 +23,10 @@ constexpr unsigned char kBlank = ' ';
 // bucket, and its number.
 constexpr std::size_t kValueOverhead = 64;
 // The room the distinct values may take before the builder sorts by
-// prefixes: two bytes a record, but never less than this.
+// codes: half a byte a record, but never less than this. What they took is
+// not all given back before the codes are, so it adds to the most the sort
+// takes.
 constexpr std::size_t kLeastValueRoom = 64 * 1024;
-// A value without one comes last in either direction: above every prefix.
-constexpr std::uint32_t kEmptyPrefix = 0xFFFFFFFFu;
-constexpr std::uint32_t kValueBits = 0x7FFFFFFFu;
 
 std::string bigEndian(std::uint64_t value) {
     std::string bytes(8, '\0');
@@ -36,6 +38,14 @@ std::string bigEndian(std::uint64_t value) {
 }
 
 std::string_view trimmed(std::string_view text, bool leading) {
+    // Wide fields are mostly blanks: eight of them are passed over at once.
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+    std::uint64_t eight = 0;
+    while (text.size() >= sizeof eight &&
+           (std::memcpy(&eight, text.data() + text.size() - sizeof eight, sizeof eight),
+            eight == kEightBlanks)) {
+        text.remove_suffix(sizeof eight);
+    }
     while (!text.empty() && static_cast<unsigned char>(text.back()) == kBlank) {
         text.remove_suffix(1);
     }
@@ -108,17 +118,29 @@ bool SortKey::isEmpty(std::string_view value) const {
     return false;
 }
 
+void SortKey::sortableInto(std::string_view value, std::string& out) const {
+    if (kind_ != Kind::Text || !folding_.singleByte) {
+        out = sortable(value);
+        return;
+    }
+    out.resize(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        out[i] = static_cast<char>(folding_.weight[static_cast<unsigned char>(value[i])]);
+    }
+}
+
+const std::uint8_t* SortKey::byteWeights() const {
+    return kind_ == Kind::Text && folding_.singleByte ? folding_.weight.data() : nullptr;
+}
+
 std::string SortKey::sortable(std::string_view value) const {
     switch (kind_) {
         case Kind::Text: {
             if (!folding_.singleByte) {
                 return folding_.foldBytes(value);
             }
-            std::string weights(value.size(), '\0');
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                weights[i] =
-                    static_cast<char>(folding_.weight[static_cast<unsigned char>(value[i])]);
-            }
+            std::string weights;
+            sortableInto(value, weights);
             return weights;
         }
         case Kind::Date: {
@@ -236,8 +258,9 @@ RowOrderBuilder& RowOrderBuilder::operator=(RowOrderBuilder&&) noexcept = defaul
 
 void RowOrderBuilder::add(const unsigned char* record) {
     const std::string_view value = key_.valueOf(record);
-    if (byPrefix_) {
-        perRecord_.push_back(prefixOf(value));
+    if (alphabet_) {
+        learn(value);
+        ++added_;
         return;
     }
     auto known = values_->numbers.find(value);
@@ -248,39 +271,40 @@ void RowOrderBuilder::add(const unsigned char* record) {
         values_->room += value.size() + kValueOverhead;
     }
     perRecord_.push_back(known->second);
-    if (values_->room > std::max<std::size_t>(kLeastValueRoom, 2 * std::size_t{expected_})) {
-        switchToPrefixes();
+    if (values_->room > std::max<std::size_t>(kLeastValueRoom, std::size_t{expected_} / 2)) {
+        switchToCodes();
     }
 }
 
-std::uint32_t RowOrderBuilder::prefixOf(std::string_view value) const {
-    if (key_.isEmpty(value)) {
-        return kEmptyPrefix;
+void RowOrderBuilder::learn(std::string_view value) {
+    if (!key_.isEmpty(value)) {
+        alphabet_->add(bytesToCode(value));
     }
-    const std::string sortable = key_.sortable(value);
-    std::uint32_t prefix = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        prefix = prefix << 8 | (i < sortable.size() ? static_cast<unsigned char>(sortable[i]) : 0);
-    }
-    // Below kEmptyPrefix, and turned over for a descending order; a prefix
-    // shared by different values is decided by the values themselves.
-    prefix >>= 1;
-    return key_.direction() == SortDirection::Ascending ? prefix : ~prefix & kValueBits;
 }
 
-void RowOrderBuilder::switchToPrefixes() {
-    PackedNumbers prefixes(perRecord_.size(), ~std::uint32_t{0});
-    for (std::size_t i = 0; i < perRecord_.size(); ++i) {
-        prefixes.set(i, prefixOf(*values_->byNumber[perRecord_[i]]));
+std::string_view RowOrderBuilder::bytesToCode(std::string_view value) {
+    // Text of a single-byte code page is read through its weights in place.
+    if (key_.byteWeights() != nullptr) {
+        return value;
     }
-    perRecord_ = std::move(prefixes);
-    perRecord_.reserve(expected_);
+    key_.sortableInto(value, sortable_);
+    return sortable_;
+}
+
+void RowOrderBuilder::switchToCodes() {
+    // The records so far are coded in the rounds like every other; of their
+    // values only what the alphabet holds is kept.
+    alphabet_ = std::make_unique<SortableAlphabet>(key_.byteWeights());
+    for (const std::string* value : values_->byNumber) {
+        learn(*value);
+    }
+    added_ = static_cast<std::uint32_t>(perRecord_.size());
+    perRecord_ = {};
     values_.reset();
-    byPrefix_ = true;
 }
 
 RowOrder RowOrderBuilder::finish(const VisibleRows& shown, engine::TDbfTable& table) {
-    return byPrefix_ ? finishByPrefixes(shown, table) : finishByValues(shown);
+    return alphabet_ ? finishByCodes(shown, table) : finishByValues(shown);
 }
 
 RowOrder RowOrderBuilder::finishByValues(const VisibleRows& shown) {
@@ -331,63 +355,179 @@ RowOrder RowOrderBuilder::finishByValues(const VisibleRows& shown) {
     return order;
 }
 
-RowOrder RowOrderBuilder::finishByPrefixes(const VisibleRows& shown, engine::TDbfTable& table) {
-    const auto count = static_cast<std::uint32_t>(perRecord_.size());
-    std::vector<std::uint32_t> places(count);
-    std::iota(places.begin(), places.end(), 0u);
-    std::sort(places.begin(), places.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return perRecord_[a] != perRecord_[b] ? perRecord_[a] < perRecord_[b] : a < b;
-    });
-    // Records that share a prefix, in file order so far, are ordered by
-    // their values, read again.
-    struct Read {
-        std::string sortable;
-        bool empty = false;
-        std::uint32_t recno = 0;
-        std::uint32_t place = 0;
-    };
-    std::vector<Read> reads;
-    std::string bytes;
-    for (std::uint32_t start = 0; start < count;) {
-        std::uint32_t end = start + 1;
-        while (end < count && perRecord_[places[end]] == perRecord_[places[start]]) {
-            ++end;
+namespace {
+
+// Reads the shown records again for a round, in file order: in one pass over
+// the table, or each on its own when few are wanted or when the pass does not
+// meet every shown record (one the table has not written yet). A record that
+// cannot be read counts as blanks, as it did in the builder's pass.
+class ShownRecords {
+  public:
+    ShownRecords(const VisibleRows& shown, engine::TDbfTable& table)
+        : shown_(shown), table_(table) {
+        for (int i = 0; i < table.FieldCount(); ++i) {
+            length_ = std::max<std::size_t>(
+                length_, static_cast<std::size_t>(table.Fields(i).Offset) + table.Fields(i).len);
         }
-        if (end - start > 1 && perRecord_[places[start]] != kEmptyPrefix) {
-            reads.clear();
-            for (std::uint32_t k = start; k < end; ++k) {
-                Read read;
-                read.place = places[k];
-                read.recno = shown.recordAt(read.place);
-                if (table.ReadRecordBytes(read.recno, bytes)) {
-                    const std::string_view value =
-                        key_.valueOf(reinterpret_cast<const unsigned char*>(bytes.data()));
-                    read.empty = key_.isEmpty(value);
-                    if (!read.empty) {
-                        read.sortable = key_.sortable(value);
+    }
+
+    // Calls visit(place, record) for every place that `wanted(place)`
+    // accepts; `count` of them are.
+    template <typename Wanted, typename Visit>
+    void read(std::uint32_t count, Wanted&& wanted, Visit&& visit) {
+        // A pass costs about as much as this many records read on their own.
+        constexpr std::uint32_t kReadsPerPass = 16;
+        if (std::uint64_t{count} * kReadsPerPass >= shown_.size()) {
+            std::uint32_t place = 0;
+            scanUndeletedRecords(table_, [&](std::uint32_t recno, const unsigned char* record) {
+                if (shown_.contains(recno)) {
+                    if (place < shown_.size() && wanted(place)) {
+                        visit(place, record);
                     }
+                    ++place;
                 }
-                reads.push_back(std::move(read));
-            }
-            std::sort(reads.begin(), reads.end(), [&](const Read& a, const Read& b) {
-                return key_.sortableBefore(a.sortable, a.empty, a.recno, b.sortable, b.empty,
-                                           b.recno);
             });
-            for (std::uint32_t k = start; k < end; ++k) {
-                places[k] = reads[k - start].place;
+            if (place == shown_.size()) {
+                return;
             }
         }
-        start = end;
+        std::string bytes;
+        for (std::uint32_t place = 0; place < shown_.size(); ++place) {
+            if (wanted(place)) {
+                readOne(shown_.recordAt(place), bytes);
+                visit(place, reinterpret_cast<const unsigned char*>(bytes.data()));
+            }
+        }
     }
-    perRecord_ = {};
-    RowOrder order;
-    order.records_.assign(count, count == 0 ? 0 : shown.recordAt(count - 1));
-    order.rows_.assign(count, count == 0 ? 0 : count - 1);
+
+  private:
+    void readOne(std::uint32_t recno, std::string& bytes) {
+        try {
+            if (!table_.Active() || !table_.ReadRecordBytes(recno, bytes)) {
+                bytes.clear();
+            }
+        } catch (...) {
+            bytes.clear();
+        }
+        bytes.resize(std::max(bytes.size(), length_), ' ');
+    }
+
+    const VisibleRows& shown_;
+    engine::TDbfTable& table_;
+    std::size_t length_ = 1;
+};
+
+// The first position of every run of places whose codes were equal in every
+// round so far: one bit a place.
+class RunStarts {
+  public:
+    explicit RunStarts(std::size_t count) : bits_((count + 64) / 64, 0) { mark(0); }
+    void mark(std::size_t at) { bits_[at / 64] |= std::uint64_t{1} << (at % 64); }
+    bool marked(std::size_t at) const { return (bits_[at / 64] >> (at % 64) & 1u) != 0; }
+
+  private:
+    std::vector<std::uint64_t> bits_;
+};
+
+constexpr std::uint32_t kDecided = SortableAlphabet::Round::kEmpty;
+
+}  // namespace
+
+RowOrder RowOrderBuilder::finishByCodes(const VisibleRows& shown, engine::TDbfTable& table) {
+    const std::uint32_t count = added_;
+    const bool descending = key_.direction() == SortDirection::Descending;
+    ShownRecords records(shown, table);
+    std::vector<std::uint32_t> codes(count, kDecided);
+    std::string bytes;
+    const auto codeOf = [&](const SortableAlphabet::Round& round, const unsigned char* record) {
+        const std::string_view value = key_.valueOf(record);
+        if (key_.isEmpty(value)) {
+            return SortableAlphabet::Round::kEmpty;
+        }
+        return round.code(bytesToCode(value), descending);
+    };
+
+    // The first round codes every record and sorts them all.
+    SortableAlphabet::Round round = alphabet_->round(0);
+    records.read(
+        count, [&](std::uint32_t place) { return place < count; },
+        [&](std::uint32_t place, const unsigned char* record) {
+            codes[place] = codeOf(round, record);
+        });
+    PackedNumbers order;
+    PlaceSort sort(order, codes);
+    sort.sortAll();
+    RunStarts starts(count);
+
+    // Splits the run [lo, hi) where the codes change; a run of one place, of
+    // empty values or of equal values is decided. Gives the places left.
+    const auto split = [&](std::size_t lo, std::size_t hi) {
+        std::uint32_t left = 0;
+        for (std::size_t start = lo; start < hi;) {
+            const std::uint32_t code = codes[order[start]];
+            std::size_t end = start + 1;
+            while (end < hi && codes[order[end]] == code) {
+                ++end;
+            }
+            if (start > lo) {
+                starts.mark(start);
+            }
+            if (end - start == 1 || (code & SortableAlphabet::Round::kEnded) != 0) {
+                // kEmpty has the bit too.
+                for (std::size_t k = start; k < end; ++k) {
+                    codes[order[k]] = kDecided;
+                }
+            } else {
+                left += static_cast<std::uint32_t>(end - start);
+            }
+            start = end;
+        }
+        return left;
+    };
+    std::uint32_t left = split(0, count);
+
+    // Each further round codes only the places still tied, from where the
+    // last round ended, and sorts each run of them among themselves.
+    while (left > 0) {
+        round = alphabet_->round(round.to());
+        records.read(
+            left, [&](std::uint32_t place) { return place < count && codes[place] != kDecided; },
+            [&](std::uint32_t place, const unsigned char* record) {
+                codes[place] = codeOf(round, record);
+            });
+        left = 0;
+        for (std::size_t lo = 0; lo < count;) {
+            std::size_t hi = lo + 1;
+            while (hi < count && !starts.marked(hi)) {
+                ++hi;
+            }
+            if (codes[order[lo]] != kDecided) {
+                sort.sortRange(lo, hi);
+                left += split(lo, hi);
+            }
+            lo = hi;
+        }
+    }
+    codes = std::vector<std::uint32_t>();
+    alphabet_.reset();
+
+    // Each place's sorted row, then each row's record, in as few bytes as
+    // the numbers need.
+    RowOrder sorted;
+    sorted.rows_.assign(count, count == 0 ? 0 : count - 1);
     for (std::uint32_t row = 0; row < count; ++row) {
-        order.rows_.set(places[row], row);
-        order.records_.set(row, shown.recordAt(places[row]));
+        sorted.rows_.set(order[row], row);
     }
-    return order;
+    order = {};
+    sorted.records_.assign(count, count == 0 ? 0 : shown.recordAt(count - 1));
+    std::uint32_t place = 0;
+    shown.forEach([&](std::uint32_t recno) {
+        if (place < count) {
+            sorted.records_.set(sorted.rows_[place], recno);
+        }
+        ++place;
+    });
+    return sorted;
 }
 
 }  // namespace quorvel::browser

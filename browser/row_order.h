@@ -17,6 +17,8 @@ struct TDbfFieldDef;
 
 namespace quorvel::browser {
 
+class SortableAlphabet;
+
 enum class SortDirection { Ascending, Descending };
 
 // How a grid's rows compare by one field: text without regard to letter case
@@ -38,6 +40,11 @@ class SortKey {
     // A value's form whose byte order is the value's ascending order; for a
     // value that is not empty.
     std::string sortable(std::string_view value) const;
+    // The same into `out`, whose room is used again.
+    void sortableInto(std::string_view value, std::string& out) const;
+    // When a value's sortable form is its bytes' weights one by one, the
+    // weights; else nullptr.
+    const std::uint8_t* byteWeights() const;
     // Whether record a, whose value is `a`, comes before record b.
     bool before(std::string_view a, std::uint32_t recnoA, std::string_view b,
                 std::uint32_t recnoB) const;
@@ -102,9 +109,12 @@ class RowOrder {
 // Sorts the shown records of a grid in one pass over them. The records are
 // handed over in file order; each distinct value gets a number, so each
 // record costs four bytes while the values are few. When the distinct values
-// take more room than that allows, the records are sorted by a four-byte
-// prefix of their values instead, and records that share one are ordered by
-// their whole values, read again from the table.
+// take more room than that allows, the pass only learns which bytes the
+// values have at each position (SortableAlphabet); the records are then
+// sorted in rounds, each a pass over the table that gives every record still
+// tied with others a four-byte code of its next positions, until no two
+// records with different values share one. The first round usually decides
+// nearly every record: a prefix all values share costs no bit.
 class RowOrderBuilder {
   public:
     RowOrderBuilder(SortKey key, std::uint32_t expected);
@@ -121,18 +131,23 @@ class RowOrderBuilder {
   private:
     struct Values;
 
-    void switchToPrefixes();
-    std::uint32_t prefixOf(std::string_view value) const;
+    void switchToCodes();
+    void learn(std::string_view value);
+    // The bytes of a value that is not empty, as the alphabet reads them.
+    std::string_view bytesToCode(std::string_view value);
     RowOrder finishByValues(const VisibleRows& shown);
-    RowOrder finishByPrefixes(const VisibleRows& shown, engine::TDbfTable& table);
+    RowOrder finishByCodes(const VisibleRows& shown, engine::TDbfTable& table);
 
     SortKey key_;
     std::uint32_t expected_;
     // Per record added: the number of its value (in as few bytes as the
-    // numbers need), or its prefix once the values take too much room.
+    // numbers need), while the values are few.
     PackedNumbers perRecord_;
     std::unique_ptr<Values> values_;
-    bool byPrefix_ = false;
+    // Once they are not: the records added and what their values hold.
+    std::unique_ptr<SortableAlphabet> alphabet_;
+    std::uint32_t added_ = 0;
+    std::string sortable_;
 };
 
 template <typename ReadValue>

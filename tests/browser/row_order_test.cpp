@@ -2,8 +2,8 @@
 // same values with the rules written out on their own: text without regard
 // to case and accents (folded through Qt), dates by date and numbers by
 // value with empty ones last, logicals false before true; equal values in
-// the table's order, in both directions. Many distinct long values go the
-// way of prefixes and re-reads, few the way of numbered values.
+// the table's order, in both directions. Many distinct values go the way of
+// coded rounds that read the table again, few the way of numbered values.
 
 #include "browser/row_order.h"
 #include "browser/issue_table_settings.h"
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -214,6 +215,67 @@ std::vector<std::string> manyDistinct(std::size_t count) {
     return values;
 }
 
+// Distinct values that all begin alike for most of their length, some
+// shorter, in either letter case: the shared part decides nothing.
+std::vector<std::string> sharedPrefix(std::size_t count) {
+    std::mt19937 random(11);
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned n = random() % (count * 4);
+        std::string value = "Details of the issue number M" + std::to_string(n);
+        if (n % 97 == 0) {
+            value = "DETAILS OF THE ISSUE NUMBER M" + std::to_string(n / 97);
+        } else if (n % 89 == 0) {
+            value = "Details of the issue";
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+// Values of every length up to the field's, of letters, digits, accented
+// and control bytes, that often differ only in their last byte or in being
+// one byte longer: decided over several rounds.
+std::vector<std::string> differingLate(std::size_t count) {
+    std::mt19937 random(13);
+    const std::string alphabet = "aAbB09\x01\x7F\xE9\xC9 -z";
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string value = i % 5 == 0 ? std::string() : "same start ";
+        const std::size_t length = random() % 16;
+        for (std::size_t k = 0; k < length; ++k) {
+            value += alphabet[random() % alphabet.size()];
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+std::vector<std::string> manyDates(std::size_t count) {
+    std::mt19937 random(17);
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        char date[16];
+        std::snprintf(
+            date, sizeof date, "%04u%02u%02u", static_cast<unsigned>(1950 + random() % 90),
+            static_cast<unsigned>(1 + random() % 12), static_cast<unsigned>(1 + random() % 28));
+        values.push_back(i % 37 == 0 ? "        " : i % 41 == 0 ? "20241399" : date);
+    }
+    return values;
+}
+
+std::vector<std::string> manyNumbers(std::size_t count) {
+    std::mt19937 random(19);
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%12.2f",
+                      (static_cast<double>(random() % 2000000) - 1000000.0) / 100.0);
+        values.push_back(i % 29 == 0 ? std::string(12, ' ') : number);
+    }
+    return values;
+}
+
 const Case kCases[] = {
     {"text, letter case and accents",
      {'C', 12, 0},
@@ -236,7 +298,51 @@ const Case kCases[] = {
      {"T", "F", "?", "F", "T", " ", "F"},
      logicalMeaning},
     {"many distinct values", {'C', 30, 0}, manyDistinct(20000), textMeaning},
+    {"many distinct values sharing a long prefix", {'C', 40, 0}, sharedPrefix(20000), textMeaning},
+    {"many distinct values differing late", {'C', 27, 0}, differingLate(20000), textMeaning},
+    {"many distinct dates", {'D', 8, 0}, manyDates(20000), dateMeaning},
+    {"many distinct numbers", {'N', 12, 2}, manyNumbers(20000), numberMeaning},
 };
+
+// A grid that shows some of the table's records (a narrowing) sorts those
+// among themselves, also when the rounds read the table again.
+TEST(SortedRowsOfSomeRecords, AreInTheOrderOfTheirValues) {
+    for (const Case& c :
+         {Case{"shared prefix", {'C', 40, 0}, sharedPrefix(20000), textMeaning},
+          Case{"differing late", {'C', 27, 0}, differingLate(20000), textMeaning}}) {
+        for (const auto direction : {SortDirection::Ascending, SortDirection::Descending}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (direction == SortDirection::Ascending ? ", ascending" : ", descending"));
+            Table table(c.column, c.values);
+            engine::TDbfTable& dbf = table.table();
+            const SortKey key(dbf.Fields(0), textFoldingFor(store::TextCodec()), direction);
+            const auto isShown = [](std::uint32_t recno) { return recno % 3 != 0; };
+            Case some{c.name, c.column, {}, c.meaning};
+            std::vector<std::uint32_t> recordOf;
+            VisibleRows shown;
+            shown.reset(dbf.RecordCount());
+            RowOrderBuilder builder(key, dbf.RecordCount());
+            dbf.ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
+                if (isShown(recno)) {
+                    shown.append(recno);
+                    builder.add(record);
+                    some.values.push_back(c.values[recno - 1]);
+                    recordOf.push_back(recno);
+                }
+            });
+            shown.finish();
+            const RowOrder order = builder.finish(shown, dbf);
+
+            const std::vector<std::uint32_t> expected = expectedOrder(some, direction);
+            ASSERT_EQ(order.size(), expected.size());
+            for (std::uint32_t row = 0; row < expected.size(); ++row) {
+                const std::uint32_t recno = recordOf[expected[row] - 1];
+                ASSERT_EQ(order.recordAt(row), recno) << "row " << row;
+                ASSERT_EQ(order.rowOfRank(shown.rowOf(recno)), row) << "row " << row;
+            }
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     GridSort, SortedRows,
