@@ -74,7 +74,9 @@ class DesktopServices : public store::Clock {
     // The font dialog, starting at `initial`; nothing when cancelled.
     virtual std::optional<QFont> pickFont(QWidget* parent, const QFont& initial) = 0;
 
-    // now() comes from store::Clock.
+    // The clock, now(), is store::Clock's: the issue database stamps its
+    // records by it without reaching the desktop.
+
     // The operating system's name of the user who runs the program.
     virtual QString logOnName() const = 0;
     virtual bool isAdministrator() const = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QPalette>
 #include <QString>
 
 class QAction;
