@@ -356,6 +356,7 @@ void IssueBrowser::finishOpening(const QString& mainTablePath, SubIssuesShown su
     loadColumnLayouts();
     products_->fill(main_->table(), mt::PRODUCT, codec_, products);
     showSharing();
+    gatheringReminders_->finish(main_->table(), sub_->table().Active());
     openingReminders_ = std::move(gatheringReminders_);
 }
 
@@ -365,7 +366,7 @@ std::optional<std::vector<DueReminder>> IssueBrowser::takeOpeningReminders(
     if (!reminders || reminders->today() != today || !main_->table().Active()) {
         return std::nullopt;
     }
-    return reminders->take(main_->table(), sub_->table().Active());
+    return reminders->take();
 }
 
 void IssueBrowser::forgetOpeningReminders() {

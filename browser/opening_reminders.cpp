@@ -5,6 +5,13 @@
 #include "engine/table/dbf_table.h"
 #include "store/issue_schema.h"
 
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#define QUORVEL_MAPPED_MEMORY 1
+#else
+#define QUORVEL_MAPPED_MEMORY 0
+#endif
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -28,6 +35,46 @@ bool readsEveryUndeletedRecord(const engine::TDbfTable& table, int lastField) {
     return !table.Filtered() && table.SetDeleted() && table.FieldCount() > lastField;
 }
 
+// Room for `count` numbers of zero, taken from the system itself where it
+// can be, so that it goes back to the system when freed: the summaries are a
+// few megabytes an opening needs for a moment, which the allocator would
+// otherwise keep.
+class ZeroedNumbers {
+  public:
+    explicit ZeroedNumbers(std::size_t count) : bytes_(count * sizeof(std::uint32_t)) {
+#if QUORVEL_MAPPED_MEMORY
+        void* pages =
+            ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages != MAP_FAILED) {
+            numbers_ = static_cast<std::uint32_t*>(pages);
+            mapped_ = true;
+            return;
+        }
+#endif
+        numbers_ = new std::uint32_t[count]();
+    }
+    ~ZeroedNumbers() {
+#if QUORVEL_MAPPED_MEMORY
+        if (mapped_) {
+            ::munmap(numbers_, bytes_);
+            return;
+        }
+#endif
+        delete[] numbers_;
+    }
+    ZeroedNumbers(const ZeroedNumbers&) = delete;
+    ZeroedNumbers& operator=(const ZeroedNumbers&) = delete;
+
+    std::uint32_t* get() const {
+        return numbers_;
+    }
+
+  private:
+    std::size_t bytes_;
+    std::uint32_t* numbers_ = nullptr;
+    bool mapped_ = false;
+};
+
 // Per main record, a 32-bit summary of its ISSUEID field's raw bytes (see
 // RawHash): 0 for a record the pass did not hand over, kMayHoldNul for a field
 // whose text may end early. Kept in blocks, so that it grows with the pass
@@ -42,7 +89,10 @@ class IdentifierSummaries {
         return summary <= kMayHoldNul ? summary + 2 : summary;
     }
 
-    void clear() { blocks_.clear(); }
+    void clear() {
+        starts_.clear();
+        blocks_.clear();
+    }
 
     void set(std::uint32_t recno, std::uint32_t summary) {
         const std::size_t at = recno - 1;
@@ -50,14 +100,14 @@ class IdentifierSummaries {
         if (block >= blocks_.size()) [[unlikely]] {
             grow(block);
         }
-        blocks_[block][at % kBlock] = summary;
+        starts_[block][at % kBlock] = summary;
     }
 
     // Calls visit(recno, summary) for every record handed over, in file order.
     template <typename Visit>
     void forEach(Visit&& visit) const {
         for (std::size_t block = 0; block < blocks_.size(); ++block) {
-            const std::uint32_t* summaries = blocks_[block].get();
+            const std::uint32_t* summaries = starts_[block];
             for (std::size_t i = 0; i < kBlock; ++i) {
                 if (summaries[i] != kNone &&
                     !visit(static_cast<std::uint32_t>(block * kBlock + i + 1), summaries[i])) {
@@ -72,11 +122,13 @@ class IdentifierSummaries {
 
     void grow(std::size_t block) {
         while (blocks_.size() <= block) {
-            blocks_.push_back(std::make_unique<std::uint32_t[]>(kBlock));
+            blocks_.push_back(std::make_unique<ZeroedNumbers>(kBlock));
+            starts_.push_back(blocks_.back()->get());
         }
     }
 
-    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
+    std::vector<std::unique_ptr<ZeroedNumbers>> blocks_;
+    std::vector<std::uint32_t*> starts_;
 };
 
 // The summaries of the identifiers due sub-issues wait for: two bitmaps of
@@ -292,8 +344,20 @@ VisibleRecordGatherer& OpeningReminders::subTableGatherer() {
     return *sub_;
 }
 
-std::optional<std::vector<DueReminder>> OpeningReminders::take(engine::TDbfTable& mainTable,
-                                                               bool withSubIssues) {
+void OpeningReminders::finish(engine::TDbfTable& mainTable, bool withSubIssues) {
+    try {
+        finished_ = gathered(mainTable, withSubIssues);
+    } catch (...) {
+        // A main record that cannot be read again leaves the reminders to
+        // their own pass, which tells the failure; the opening goes on.
+        finished_.reset();
+    }
+    main_->forget();
+    sub_->forget();
+}
+
+std::optional<std::vector<DueReminder>> OpeningReminders::gathered(engine::TDbfTable& mainTable,
+                                                                   bool withSubIssues) {
     if (!main_->complete() || (withSubIssues && !sub_->complete())) {
         return std::nullopt;
     }
@@ -335,9 +399,6 @@ std::optional<std::vector<DueReminder>> OpeningReminders::take(engine::TDbfTable
             return !waiting.empty();
         });
     }
-    main_->forget();
-    sub_->forget();
-
     reminders.insert(reminders.end(), std::make_move_iterator(subIssues.begin()),
                      std::make_move_iterator(subIssues.end()));
     std::stable_sort(reminders.begin(), reminders.end(),

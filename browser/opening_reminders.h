@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quorvel::engine {
@@ -37,20 +38,27 @@ class OpeningReminders {
     VisibleRecordGatherer& mainTableGatherer(VisibleRecordGatherer* alongside = nullptr);
     VisibleRecordGatherer& subTableGatherer();
 
-    // The reminders over `mainTable`, whose grid's pass was gathered, and the
-    // sub-issue table when `withSubIssues`; none when a pass was not made,
-    // did not end, or read fewer records than those not deleted (a filter was
-    // set). The main table is read again only for the few main issues that
-    // may own a due sub-issue. What was gathered is given up.
-    std::optional<std::vector<DueReminder>> take(engine::TDbfTable& mainTable, bool withSubIssues);
+    // Once the passes are over: the reminders over `mainTable`, whose grid's
+    // pass was gathered, and the sub-issue table when `withSubIssues`; none
+    // when a pass was not made, did not end, or read fewer records than those
+    // not deleted (a filter was set). The main table is read again only for
+    // the few main issues that may own a due sub-issue; what the passes kept
+    // for finding them is given up.
+    void finish(engine::TDbfTable& mainTable, bool withSubIssues);
+    // What finish() gave, once.
+    std::optional<std::vector<DueReminder>> take() { return std::exchange(finished_, {}); }
 
   private:
     class MainPass;
     class SubPass;
 
+    std::optional<std::vector<DueReminder>> gathered(engine::TDbfTable& mainTable,
+                                                     bool withSubIssues);
+
     engine::DbfDate today_;
     std::unique_ptr<MainPass> main_;
     std::unique_ptr<SubPass> sub_;
+    std::optional<std::vector<DueReminder>> finished_;
 };
 
 }  // namespace quorvel::browser

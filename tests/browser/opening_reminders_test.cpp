@@ -162,7 +162,8 @@ TEST_P(OpeningRemindersTest, GatheredRemindersAreThoseOfTheirOwnPass) {
     pass(maindb_, opening.mainTableGatherer(), true);
     filter(subdb_, c.subFilter);
     pass(subdb_, opening.subTableGatherer(), c.subPassEnded);
-    const std::optional<std::vector<DueReminder>> gathered = opening.take(maindb_, c.withSubIssues);
+    opening.finish(maindb_, c.withSubIssues);
+    const std::optional<std::vector<DueReminder>> gathered = opening.take();
     ASSERT_EQ(gathered.has_value(), c.gathered);
     if (!gathered) {
         return;
@@ -190,8 +191,10 @@ TEST_P(OpeningRemindersTest, GatheredRemindersAreThoseOfTheirOwnPass) {
         EXPECT_EQ(got.subject, expected[i].subject);
         EXPECT_EQ(got.status, expected[i].status);
     }
-    // What was gathered is given only once.
-    EXPECT_FALSE(opening.take(maindb_, c.withSubIssues).has_value());
+    // What was gathered is given only once, and not made again.
+    EXPECT_FALSE(opening.take().has_value());
+    opening.finish(maindb_, c.withSubIssues);
+    EXPECT_FALSE(opening.take().has_value());
 }
 
 const PassCase kPassCases[] = {
