@@ -38,6 +38,9 @@ std::vector<DueReminder> dueReminders(engine::TDbfTable& mainTable, engine::TDbf
         const CharField issueId = charField(*subTable, st::ISSUEID);
         const CharField subId = charField(*subTable, st::SUBID);
         subTable->ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
+            if (!due.mayBeDue(record)) {
+                return;
+            }
             const std::optional<engine::DbfDate> date = due(record);
             if (!date) {
                 return;
@@ -56,7 +59,7 @@ std::vector<DueReminder> dueReminders(engine::TDbfTable& mainTable, engine::TDbf
     const DueTest due{dateField(mainTable, mt::REMINDERON), dateField(mainTable, mt::COMPLETED),
                       todayNumber};
     const CharField product = charField(mainTable, mt::PRODUCT);
-    mainTable.ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
+    const auto takeIfDue = [&](std::uint32_t recno, const unsigned char* record) {
         if (const std::optional<engine::DbfDate> date = due(record)) {
             DueReminder reminder = reminderOf(mainTable, recno, record, *date, mt::REMINDERON,
                                               mt::SUBJECT, mt::STATUS);
@@ -64,6 +67,11 @@ std::vector<DueReminder> dueReminders(engine::TDbfTable& mainTable, engine::TDbf
             reminder.issueId = std::string(mainIssueId.text(record));
             reminder.product = std::string(product.text(record));
             reminders.push_back(std::move(reminder));
+        }
+    };
+    mainTable.ScanVisibleRecords([&](std::uint32_t recno, const unsigned char* record) {
+        if (due.mayBeDue(record)) {
+            takeIfDue(recno, record);
         }
         if (waiting.empty() || !waiting.mayOwn(record)) {
             return;
