@@ -22,7 +22,7 @@ namespace quorvel::browser {
 //
 // The grid model can feed one while it reads its rows, so that a product list
 // or a column's values that are needed right after need no pass of their own.
-class DistinctFieldTexts : public VisibleRecordGatherer {
+class DistinctFieldTexts final : public VisibleRecordGatherer {
   public:
     DistinctFieldTexts(int field, const store::TextCodec& codec);
     ~DistinctFieldTexts() override;

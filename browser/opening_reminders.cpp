@@ -1,5 +1,6 @@
 #include "browser/opening_reminders.h"
 
+#include "browser/distinct_field_texts.h"
 #include "browser/reminder_fields.h"
 #include "browser/waiting_owners.h"
 #include "engine/table/dbf_table.h"
@@ -172,7 +173,7 @@ class OpeningReminders::MainPass : public VisibleRecordGatherer {
   public:
     explicit MainPass(std::int64_t today) : today_(today) {}
 
-    void setAlongside(VisibleRecordGatherer* alongside) { alongside_ = alongside; }
+    void setAlongside(DistinctFieldTexts* alongside) { alongside_ = alongside; }
 
     void restart(const engine::TDbfTable& table) override {
         if (alongside_ != nullptr) {
@@ -251,7 +252,7 @@ class OpeningReminders::MainPass : public VisibleRecordGatherer {
         }
     }
 
-    VisibleRecordGatherer* alongside_ = nullptr;
+    DistinctFieldTexts* alongside_ = nullptr;
     std::int64_t today_;
     const engine::TDbfTable* table_ = nullptr;
     bool complete_ = false;
@@ -335,8 +336,8 @@ OpeningReminders::OpeningReminders(const engine::DbfDate& today)
 
 OpeningReminders::~OpeningReminders() = default;
 
-VisibleRecordGatherer& OpeningReminders::mainTableGatherer(VisibleRecordGatherer* alongside) {
-    main_->setAlongside(alongside);
+VisibleRecordGatherer& OpeningReminders::mainTableGatherer(DistinctFieldTexts* products) {
+    main_->setAlongside(products);
     return *main_;
 }
 

@@ -22,6 +22,8 @@ class TDbfTable;
 
 namespace quorvel::browser {
 
+class DistinctFieldTexts;
+
 class OpeningReminders {
   public:
     // The reminders due on `today`.
@@ -33,9 +35,9 @@ class OpeningReminders {
     const engine::DbfDate& today() const { return today_; }
 
     // What the main and the sub grid's pass hand over. The main table's
-    // records go on to `alongside` as well (when given), the gatherer of the
-    // same pass for the product list, without a call through a list.
-    VisibleRecordGatherer& mainTableGatherer(VisibleRecordGatherer* alongside = nullptr);
+    // records go on to `products` as well (when given), the product list's
+    // gatherer of the same pass, by a direct call.
+    VisibleRecordGatherer& mainTableGatherer(DistinctFieldTexts* products = nullptr);
     VisibleRecordGatherer& subTableGatherer();
 
     // Once the passes are over: the reminders over `mainTable`, whose grid's
