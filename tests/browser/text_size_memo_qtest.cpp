@@ -41,7 +41,10 @@ std::unique_ptr<QTreeWidget> TextSizeMemoTest::filledList(int rows, bool remembe
         auto* item = new QTreeWidgetItem;
         // Distinct, a few repeated, one long now and then, and empty ones.
         item->setText(0, QStringLiteral("M%1").arg(row * 7919 % 100003));
-        item->setText(1, row % 3 == 0 ? QString() : QStringLiteral("S%1").arg(row));
+        // Some without a text, some with an empty one.
+        if (row % 5 != 0) {
+            item->setText(1, row % 3 == 0 ? QStringLiteral("") : QStringLiteral("S%1").arg(row));
+        }
         item->setText(2, QStringList{QStringLiteral("Editor"), QStringLiteral("Viewer"),
                                      QStringLiteral("Installer")}[row % 3]);
         item->setText(3, row % 97 == 0
