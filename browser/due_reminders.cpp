@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -84,13 +85,18 @@ std::vector<DueReminder> dueReminders(engine::TDbfTable& mainTable, engine::TDbf
         });
     });
 
-    reminders.insert(reminders.end(), std::make_move_iterator(subIssues.begin()),
-                     std::make_move_iterator(subIssues.end()));
-    std::stable_sort(reminders.begin(), reminders.end(),
+    return inReminderOrder(std::move(reminders), std::move(subIssues));
+}
+
+std::vector<DueReminder> inReminderOrder(std::vector<DueReminder> mainIssues,
+                                         std::vector<DueReminder> subIssues) {
+    mainIssues.insert(mainIssues.end(), std::make_move_iterator(subIssues.begin()),
+                      std::make_move_iterator(subIssues.end()));
+    std::stable_sort(mainIssues.begin(), mainIssues.end(),
                      [](const DueReminder& a, const DueReminder& b) {
                          return engine::dayNumber(a.reminder) < engine::dayNumber(b.reminder);
                      });
-    return reminders;
+    return mainIssues;
 }
 
 std::vector<DueReminder> dueRemindersInFiles(const std::string& mainTablePath,

@@ -44,6 +44,12 @@ struct DueReminder {
 std::vector<DueReminder> dueReminders(engine::TDbfTable& mainTable, engine::TDbfTable* subTable,
                                       const engine::DbfDate& today);
 
+// The list both passes give: the due main issues, then the due sub-issues
+// (each in file order) appended, all ordered oldest reminder first; on the
+// same day the order they came in stays.
+std::vector<DueReminder> inReminderOrder(std::vector<DueReminder> mainIssues,
+                                         std::vector<DueReminder> subIssues);
+
 // The same over the table files themselves: each is opened for reading only,
 // sharing with every other opener (the program's own tables hold them
 // exclusively), with every record that is not deleted visible, and closed

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -400,13 +399,7 @@ std::optional<std::vector<DueReminder>> OpeningReminders::gathered(engine::TDbfT
             return !waiting.empty();
         });
     }
-    reminders.insert(reminders.end(), std::make_move_iterator(subIssues.begin()),
-                     std::make_move_iterator(subIssues.end()));
-    std::stable_sort(reminders.begin(), reminders.end(),
-                     [](const DueReminder& a, const DueReminder& b) {
-                         return engine::dayNumber(a.reminder) < engine::dayNumber(b.reminder);
-                     });
-    return reminders;
+    return inReminderOrder(std::move(reminders), std::move(subIssues));
 }
 
 }  // namespace quorvel::browser

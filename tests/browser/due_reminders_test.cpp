@@ -7,6 +7,7 @@
 #include "browser/issue_table_settings.h"
 #include "engine/table/dbf_table.h"
 #include "issue_tables_fixture.h"
+#include "table_file_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -50,21 +51,6 @@ class DueRemindersTest : public ::testing::Test {
     std::vector<DueReminder> read() const {
         return dueRemindersInFiles(mainPath().toStdString(), subPath().toStdString(),
                                    testing::kFixtureDateFormat, kToday);
-    }
-
-    // Overwrites `bytes` at a field of a record, straight in the file.
-    static void patch(const QString& path, std::uint32_t recno, int offset,
-                      const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        const QByteArray header = file.read(12);
-        ASSERT_EQ(header.size(), 12);
-        const auto word = [&](int at) {
-            return static_cast<unsigned char>(header[at]) |
-                   (static_cast<unsigned char>(header[at + 1]) << 8);
-        };
-        ASSERT_TRUE(file.seek(word(8) + static_cast<qint64>(recno - 1) * word(10) + offset));
-        ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
     QTemporaryDir folder_;
@@ -126,7 +112,8 @@ TEST_F(DueRemindersTest, AMainIssueWhoseIdentifierEndsInANulStillOwnsItsSubIssue
     testing::writeMainTable(mainPath(), {mainIssue("m0", "Other"), mainIssue("m1", "Editor")});
     // "m1" and then NUL bytes, as some tools pad a field: the text ends at the
     // first NUL.
-    patch(mainPath(), 2, store::fieldOffset(mt::kFields, mt::ISSUEID), QByteArray("m1\0\0xyz", 7));
+    testing::patchRecord(mainPath(), 2, store::fieldOffset(mt::kFields, mt::ISSUEID),
+                         QByteArray("m1\0\0xyz", 7));
     testing::writeSubTable(subPath(), {subIssue("m1", "s1", "01/05/2024")});
     const std::vector<DueReminder> due = read();
     ASSERT_EQ(due.size(), 1u);
@@ -162,10 +149,10 @@ TEST_F(DueRemindersTest, OnlyAReminderDateOnOrBeforeTodayOfAnIssueNotCompletedIs
     }
     testing::writeMainTable(mainPath(), mains);
     for (std::uint32_t i = 0; i < std::size(cases); ++i) {
-        patch(mainPath(), i + 1, store::fieldOffset(mt::kFields, mt::REMINDERON),
-              cases[i].reminder);
-        patch(mainPath(), i + 1, store::fieldOffset(mt::kFields, mt::COMPLETED),
-              cases[i].completed);
+        testing::patchRecord(mainPath(), i + 1, store::fieldOffset(mt::kFields, mt::REMINDERON),
+                             cases[i].reminder);
+        testing::patchRecord(mainPath(), i + 1, store::fieldOffset(mt::kFields, mt::COMPLETED),
+                             cases[i].completed);
     }
     testing::writeSubTable(subPath(), {});
     // The due ones, oldest reminder first (YYYYMMDD sorts as the dates do).

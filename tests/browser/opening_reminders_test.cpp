@@ -8,6 +8,7 @@
 #include "browser/issue_table_settings.h"
 #include "engine/table/dbf_table.h"
 #include "issue_tables_fixture.h"
+#include "table_file_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -56,20 +57,6 @@ Record subIssue(const std::string& owner, const std::string& id, const std::stri
     return record;
 }
 
-// Overwrites `bytes` at `offset` of a record, straight in the file.
-void patch(const QString& path, std::uint32_t recno, int offset, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray header = file.read(12);
-    ASSERT_EQ(header.size(), 12);
-    const auto word = [&](int at) {
-        return static_cast<unsigned char>(header[at]) |
-               (static_cast<unsigned char>(header[at + 1]) << 8);
-    };
-    ASSERT_TRUE(file.seek(word(8) + static_cast<qint64>(recno - 1) * word(10) + offset));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 // How the grids' passes of an opening went.
 struct PassCase {
     const char* name;
@@ -103,9 +90,9 @@ class OpeningRemindersTest : public ::testing::TestWithParam<PassCase> {
                                     mainIssue("m 1", "Blank", "03/05/2024"),
                                     mainIssue("m12345678901234", "Full width", "03/05/2024"),
                                 });
-        patch(mainPath(), 3, 0, "*");
-        patch(mainPath(), 7, store::fieldOffset(mt::kFields, mt::ISSUEID),
-              QByteArray("nul\0\0xyz", 8));
+        testing::patchRecord(mainPath(), 3, 0, "*");
+        testing::patchRecord(mainPath(), 7, store::fieldOffset(mt::kFields, mt::ISSUEID),
+                             QByteArray("nul\0\0xyz", 8));
         testing::writeSubTable(subPath(), {
                                               subIssue("shared", "s1", "02/05/2024"),
                                               subIssue("gone", "s2", "01/05/2024"),
@@ -121,7 +108,7 @@ class OpeningRemindersTest : public ::testing::TestWithParam<PassCase> {
                                               subIssue("shared", "s12", "11/05/2024"),
                                               subIssue("shared", "s13", "01/05/2024"),
                                           });
-        patch(subPath(), 13, 0, "*");
+        testing::patchRecord(subPath(), 13, 0, "*");
         for (auto [table, path] :
              {std::pair{&maindb_, mainPath()}, std::pair{&subdb_, subPath()}}) {
             configureIssueTable(*table, testing::kFixtureDateFormat);
