@@ -31,7 +31,11 @@ void wireMainIssueCommands(Tmainfrm& window, Tmainissuefrm& editor) {
     // Edit and Delete act on the record the detail lines show; a narrowing
     // of the sub grid still waiting is done first, so Delete counts the
     // sub-issues of that record.
-    const auto add = guarded([commands] { commands->add(); });
+    const auto add = guarded([&browser, commands] {
+        const std::int64_t before = browser.mainRecords();
+        commands->add();
+        browser.showAddedMainRecord(before);
+    });
     const auto edit = guarded([&browser, commands] {
         browser.settleMainRecord();
         commands->edit();

@@ -28,7 +28,9 @@ void wireSubIssueCommands(Tmainfrm& window, Tsubissuefrm& editor) {
     // show: Add links to the main record, Edit and Delete take the sub record.
     const auto add = guarded([&browser, commands] {
         browser.settleMainRecord();
+        const std::int64_t before = browser.subRecords();
         commands->add();
+        browser.showAddedSubRecord(before);
     });
     const auto edit = guarded([&browser, commands] {
         browser.settleSubRecord();

@@ -457,6 +457,34 @@ void IssueBrowser::subCellClick() {
     sub_->showRecord();
 }
 
+std::int64_t IssueBrowser::recordsOf(engine::TDbfNtxTable& table) {
+    return table.Active() ? table.RecordCount() : 0;
+}
+
+std::int64_t IssueBrowser::mainRecords() {
+    return recordsOf(main_->table());
+}
+
+std::int64_t IssueBrowser::subRecords() {
+    return recordsOf(sub_->table());
+}
+
+void IssueBrowser::showAddedMainRecord(std::int64_t recordsBefore) {
+    engine::TDbfNtxTable& table = main_->table();
+    if (recordsOf(table) > recordsBefore && table.RecNo() > recordsBefore &&
+        main_->model().currentRow() >= 0) {
+        mainCellClick();
+    }
+}
+
+void IssueBrowser::showAddedSubRecord(std::int64_t recordsBefore) {
+    engine::TDbfNtxTable& table = sub_->table();
+    if (recordsOf(table) > recordsBefore && table.RecNo() > recordsBefore &&
+        sub_->model().currentRow() >= 0) {
+        subCellClick();
+    }
+}
+
 IssueBrowser::NarrowedIssue IssueBrowser::shownMainIssue() const {
     return {main_->currentRecord(), main_->fieldText(mt::ISSUEID)};
 }

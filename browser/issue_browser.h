@@ -138,6 +138,16 @@ class IssueBrowser : public QObject {
     // ---- issue views --------------------------------------------------------
     void mainCellClick();
     void subCellClick();
+    // After an Add: the record added, when the grid shows it as current, is
+    // shown on its side as a click shows it, also before the user's first
+    // pick of a row (when moves are not followed yet). Nothing happens when
+    // the table gained no record (Cancel), or the grid does not show it (its
+    // product is not the chosen one): the table is then back on another.
+    void showAddedMainRecord(std::int64_t recordsBefore);
+    void showAddedSubRecord(std::int64_t recordsBefore);
+    // The records a table holds (deleted ones too), 0 while it is closed.
+    std::int64_t mainRecords();
+    std::int64_t subRecords();
     void mainPopupOpening();
     void subPopupOpening();
     void openMainAttachment();
@@ -193,6 +203,8 @@ class IssueBrowser : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    static std::int64_t recordsOf(engine::TDbfNtxTable& table);
+
     void connectWidgets();
     // Opens the main table; gives the products gathered while its grid read
     // the rows.

@@ -97,6 +97,8 @@ class IssueWiringTest : public QObject {
     void doubleClickMenuAndButtonEditTheCurrentIssue();
     void deleteAsksFirstAndARefusalIsShown_data() { sides(); }
     void deleteAsksFirstAndARefusalIsShown();
+    void anAddShowsTheIssueItAddedBeforeAnyPick_data();
+    void anAddShowsTheIssueItAddedBeforeAnyPick();
 
   private:
     static void sides();
@@ -223,6 +225,63 @@ void IssueWiringTest::addButtonAddsAnIssue() {
     withEditor(
         Side(side), [&] { commands.addEntry->trigger(); }, [](QDialog&) {});
     QVERIFY(editorSeen_);
+}
+
+void IssueWiringTest::anAddShowsTheIssueItAddedBeforeAnyPick_data() {
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("product");  // the main issue's; "" for a sub-issue
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("main issue of the chosen product") << int(MainSide) << "Quorvel" << true << true;
+    QTest::newRow("main issue the product hides") << int(MainSide) << "Other" << true << false;
+    QTest::newRow("main, cancelled") << int(MainSide) << "Quorvel" << false << false;
+    QTest::newRow("sub-issue") << int(SubSide) << "" << true << true;
+    QTest::newRow("sub, cancelled") << int(SubSide) << "" << false << false;
+}
+
+void IssueWiringTest::anAddShowsTheIssueItAddedBeforeAnyPick() {
+    QFETCH(int, side);
+    QFETCH(QString, product);
+    QFETCH(bool, ok);
+    QFETCH(bool, shown);
+    Tmainfrm& window = *h_->windows.mainfrm;
+    const GridCommands commands = commandsOf(window, Side(side));
+    QListWidget* details = side == MainSide ? window.main_disp : window.sub_disp;
+    if (side == MainSide) {
+        // A product chosen, and no row picked since.
+        window.lb_projects->item(0)->setSelected(true);
+        window.issueBrowser().chooseProduct();
+        QCOMPARE(window.maingrid->model()->rowCount(), 1);
+    } else {
+        clickMainRow(0);
+    }
+    QCOMPARE(details->count(), 0);
+    QVERIFY(!commands.edit->isEnabled());
+    withEditor(
+        Side(side), [&] { commands.add->click(); },
+        [&](QDialog& editor) {
+            if (side == MainSide) {
+                child<QComboBox>(editor, "cb_product")->setEditText(product);
+            }
+            child<QLineEdit>(editor, "ed_subject")->setText("Added and shown");
+            child<QComboBox>(editor, "cb_status")->setEditText("Open");
+            if (ok) {
+                child<QPushButton>(editor, "btn_ok")->click();
+            }
+        });
+    QVERIFY(editorSeen_);
+    QCOMPARE(commands.table->RecordCount(), ok ? 3u : 2u);
+    if (shown) {
+        // As a click on it would show it: its lines, and Edit and Delete on it.
+        QCOMPARE(commands.table->RecNo(), 3);
+        QCOMPARE(details->count() > 0 ? details->item(0)->text() : QString(),
+                 QString("Subject: Added and shown"));
+        QVERIFY(commands.edit->isEnabled());
+        QVERIFY(commands.remove->isEnabled());
+    } else {
+        QCOMPARE(details->count(), 0);
+        QVERIFY(!commands.edit->isEnabled());
+    }
 }
 
 void IssueWiringTest::doubleClickMenuAndButtonEditTheCurrentIssue() {
