@@ -22,8 +22,8 @@ namespace st = store::sub_table;
 
 namespace {
 
-const char* const kDatabase = "Database";
-const char* const kLastUsed = "LastUsed";
+using store::keys::kDatabase;
+using store::keys::kLastUsed;
 
 QColor rgb(int r, int g, int b) {
     return QColor(r, g, b);

@@ -24,9 +24,9 @@ namespace st = store::sub_table;
 
 namespace {
 
-const char* const kDatabase = "Database";
-const char* const kLastUsed = "LastUsed";
-const char* const kDBOpen = "DBOpen";
+using store::keys::kDatabase;
+using store::keys::kDBOpen;
+using store::keys::kLastUsed;
 
 QStringList entriesOf(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);

@@ -1,6 +1,7 @@
 #include "settings/record_navigator.h"
 #include "settings/tsettingfrm.h"
 #include "store/settings_file.h"
+#include "tests/settings/settings_dialog_test.h"
 #include "tests/settings/status_tables_fixture.h"
 #include "tests/support/recording_desktop_services.h"
 #include "tests/support/tab_walk.h"
@@ -28,7 +29,7 @@ using test::TabStops;
 // The settings dialog as a keyboard user meets it: on every page Tab goes
 // from the page tabs through the page's controls, top to bottom, to OK and
 // Cancel, and Shift+Tab the same way back.
-class SettingsKeyboardTest : public QObject {
+class SettingsKeyboardTest : public settings::testing::SettingsDialogTest {
     Q_OBJECT
 
   private slots:
@@ -43,32 +44,17 @@ class SettingsKeyboardTest : public QObject {
     // Shown and active on `page`, the status table on its second record and
     // the focus on the page tabs.
     void showOnPage(int page);
-
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<store::SettingsFile> settings_;
-    std::unique_ptr<widgets::RecordingDesktopServices> services_;
-    const translation::TLangCore langCore_{QString()};
-    std::unique_ptr<translation::TLangManager> manager_;
-    std::unique_ptr<Tsettingfrm> dialog_;
 };
 
 void SettingsKeyboardTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    settings::testing::writeStatusTable(folder_->path() + "/status.dbf",
+    makeFolder();
+    settings::testing::writeStatusTable(path("status.dbf"),
                                         {{"New", "clRed"}, {"Open", ""}, {"Closed", "clGreen"}});
-    settings_ = std::make_unique<store::SettingsFile>(folder_->path() + "/Quorvel.ini");
-    services_ = std::make_unique<widgets::RecordingDesktopServices>();
-    manager_ = std::make_unique<translation::TLangManager>();
-    dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_);
+    openDialog();
 }
 
 void SettingsKeyboardTest::cleanup() {
-    dialog_.reset();
-    manager_.reset();
-    services_.reset();
-    settings_.reset();
-    folder_.reset();
+    closeAll();
 }
 
 void SettingsKeyboardTest::showOnPage(int page) {

@@ -1,6 +1,7 @@
 #include "settings/colour_column_delegate.h"
 #include "settings/tsettingfrm.h"
 #include "store/settings_file.h"
+#include "tests/settings/settings_dialog_test.h"
 #include "tests/settings/status_tables_fixture.h"
 #include "tests/support/recording_desktop_services.h"
 #include "translation/tlangcore.h"
@@ -52,7 +53,7 @@ QString refusalFor(const QString& text) {
 
 // The colour column of the settings dialog's status grid: swatches beside the
 // colour texts, and an editor that refuses a text that is no colour.
-class StatusColoursTest : public QObject {
+class StatusColoursTest : public settings::testing::SettingsDialogTest {
     Q_OBJECT
 
   private slots:
@@ -68,32 +69,17 @@ class StatusColoursTest : public QObject {
     void aColourTextIsTaken();
 
   private:
-    QString path(const QString& name) const { return folder_->path() + u'/' + name; }
     QLineEdit* typeIntoColourCell(int row, const QString& text);
     QStringList notices() const;
-
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<store::SettingsFile> settings_;
-    std::unique_ptr<widgets::RecordingDesktopServices> services_;
-    const translation::TLangCore langCore_{QString()};
-    std::unique_ptr<translation::TLangManager> manager_;
-    std::unique_ptr<Tsettingfrm> dialog_;
 };
 
 void StatusColoursTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    settings_ = std::make_unique<store::SettingsFile>(path("Quorvel.ini"));
-    services_ = std::make_unique<widgets::RecordingDesktopServices>();
-    manager_ = std::make_unique<translation::TLangManager>();
-    dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_);
+    makeFolder();
+    openDialog();
 }
 
 void StatusColoursTest::cleanup() {
-    dialog_.reset();
-    manager_.reset();
-    services_.reset();
-    settings_.reset();
-    folder_.reset();
+    closeAll();
 }
 
 QLineEdit* StatusColoursTest::typeIntoColourCell(int row, const QString& text) {

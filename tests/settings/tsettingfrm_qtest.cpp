@@ -4,6 +4,7 @@
 #include "settings/status_table_model.h"
 #include "store/list_file.h"
 #include "store/settings_file.h"
+#include "tests/settings/settings_dialog_test.h"
 #include "tests/settings/status_tables_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/recording_desktop_services.h"
@@ -40,7 +41,7 @@ const std::vector<Status> kStatuses{{"New", "$00FFE0B0"},
 
 }  // namespace
 
-class TsettingfrmTest : public QObject {
+class TsettingfrmTest : public settings::testing::SettingsDialogTest {
     Q_OBJECT
 
   private slots:
@@ -92,7 +93,6 @@ class TsettingfrmTest : public QObject {
     void lockedStatusTableIsReportedAndTheDialogStaysUsable();
 
   private:
-    QString path(const QString& name) const { return folder_->path() + u'/' + name; }
     void writeFile(const QString& name, const QByteArray& bytes) const {
         browser::testing::writeFile(path(name), bytes);
     }
@@ -109,32 +109,17 @@ class TsettingfrmTest : public QObject {
         button->click();
     }
 
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<store::SettingsFile> settings_;
-    std::unique_ptr<widgets::RecordingDesktopServices> services_;
-    // The program's one translation core, behind every manager.
-    const translation::TLangCore langCore_{QString()};
-    std::unique_ptr<translation::TLangManager> manager_;
-    std::unique_ptr<Tsettingfrm> dialog_;
     int repaints_ = 0;
 };
 
 void TsettingfrmTest::init() {
-    folder_ = std::make_unique<QTemporaryDir>();
-    settings_ = std::make_unique<store::SettingsFile>(path("Quorvel.ini"));
-    services_ = std::make_unique<widgets::RecordingDesktopServices>();
-    manager_ = std::make_unique<translation::TLangManager>();
+    makeFolder();
     repaints_ = 0;
-    dialog_ = std::make_unique<Tsettingfrm>(folder_->path(), *settings_, *services_, *manager_,
-                                            [this] { ++repaints_; });
+    openDialog([this] { ++repaints_; });
 }
 
 void TsettingfrmTest::cleanup() {
-    dialog_.reset();
-    manager_.reset();
-    services_.reset();
-    settings_.reset();
-    folder_.reset();
+    closeAll();
 }
 
 QByteArray TsettingfrmTest::readFile(const QString& name) const {
